@@ -1,0 +1,1 @@
+// The game module library; its code lives in the area folders beside this file.
