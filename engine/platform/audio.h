@@ -1,0 +1,77 @@
+#pragma once
+// The audio engine: one looping background track and one-shot effects, with volumes.
+// Calls go to a backend: a recording one for tests (every call, in order), SDL2_mixer on the
+// desktop. A missing sound file is logged once and is silent.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float v) = 0;
+    virtual void setEffectsVolume(float v) = 0;
+    virtual void playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void shutdown() {}
+};
+
+class Audio {
+public:
+    static Audio& shared();
+
+    void setBackend(std::unique_ptr<AudioBackend> backend);  // null: a silent backend
+    AudioBackend* backend() const { return backend_.get(); }
+
+    void playBackgroundMusic(const std::string& name, bool loop);
+    void stopBackgroundMusic();
+    void setBackgroundMusicVolume(float v);
+    void setEffectsVolume(float v);
+    float backgroundMusicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+    bool isBackgroundMusicPlaying() const { return musicPlaying_; }
+    const std::string& backgroundMusic() const { return musicName_; }
+    // Plays once without looping at pitch 1, pan 0, gain 1 unless told otherwise.
+    void playEffect(const std::string& name, bool loop = false, float pitch = 1.f, float pan = 0.f, float gain = 1.f);
+    void stopAllEffects();
+    // Releases the backend's resources (the application's destructor).
+    void end();
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    float musicVolume_ = 1.f;
+    float effectsVolume_ = 1.f;
+    bool musicPlaying_ = false;
+    std::string musicName_;
+};
+
+// Records every call, in order, as text lines such as
+//   "playMusic bg_snd_wrd_cnt.mp3 loop=1", "musicVolume 0.3", "effectsVolume 1",
+//   "playEffect tap wood level.mp3 loop=0 pitch=1 pan=0 gain=1", "stopMusic", "stopAllEffects".
+class RecordingAudio : public AudioBackend {
+public:
+    struct Call {
+        std::string op;    // "playMusic", "stopMusic", "musicVolume", "effectsVolume", "playEffect", "stopAllEffects", "shutdown"
+        std::string file;  // for play calls
+        float value = 0;   // volume for the volume calls
+        bool loop = false;
+        float pitch = 1, pan = 0, gain = 1;
+        std::string text() const;
+    };
+    std::vector<Call> calls;
+
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void setMusicVolume(float v) override;
+    void setEffectsVolume(float v) override;
+    void playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void stopAllEffects() override;
+    void shutdown() override;
+    std::size_t countEffects(const std::string& file) const;
+};
+
+}  // namespace eng
