@@ -18,6 +18,10 @@ public:
     virtual void playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopAllEffects() = 0;
     virtual void shutdown() {}
+
+    // For backends that play files: the file of a sound name through the asset catalog, or ""
+    // when there is none (logged once per name, so a missing sound stays silent).
+    static std::string resolveSoundFile(const std::string& name);
 };
 
 class Audio {

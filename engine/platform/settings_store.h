@@ -9,6 +9,7 @@
 // A file that cannot be opened or read as such a store is moved aside (kept, renamed) with a
 // log line and a fresh store is started.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace eng {
 class SettingsStore {
 public:
     static SettingsStore& shared();
+
+    // Until open() succeeds the store lives in memory only (unit tests need no file).
+    SettingsStore();
+    ~SettingsStore();  // closes (and so flushes) an open store
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Opens (creating when absent) the store in `dataFolder`. Any open store is flushed and
     // closed first. Returns false only when no store could be made at all (then the store
@@ -28,6 +35,7 @@ public:
 
     // Absent keys read as false, 0, 0.0 and "". A key stored with another type is converted
     // (numbers between each other, a string parsed as a number when it is one, else the default).
+    // A number read as a string gives "" (the default).
     bool getBool(const std::string& key) const;
     int getInt(const std::string& key) const;
     float getFloat(const std::string& key) const;
@@ -40,7 +48,8 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     // Commits every dirty key in one transaction. Returns false (and logs) when the commit failed;
-    // the keys then stay dirty for the next flush.
+    // the keys then stay dirty for the next flush. A store that was never opened flushes in
+    // memory (counted, true); one whose open() failed has nowhere to write and returns false.
     bool flush();
 
     // Test hooks: every set in order, and the flushes.
@@ -53,8 +62,13 @@ public:
     const std::vector<Write>& writes() const;
     std::uint64_t flushCount() const;
     void clearRecord();
-    // Forgets every key in memory and on disk (tests only).
+    void setKeepRecord(bool keep);  // default on; a host turns it off so the record cannot grow
+    // Forgets every key in memory and on disk, and the record (tests only).
     void resetForTests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng
