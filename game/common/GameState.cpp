@@ -26,3 +26,15 @@ bool SFX = false;
 
 eng::Vec2 location;
 eng::ColorLayer* clrLyr = nullptr;
+
+void resetGameStateForTests() {
+    isIphone = isIphoneX = isPad = isIpadMini = isAndroid = false;
+    Scale_XY = 0.f;
+    isBallSort = isBlockMovePzl = isNumberPzl = isSudoku = false;
+    whichLevel = whichSubLevel = 0;
+    isPushScene = isLvlDone = isRateUsPopup = false;
+    Time = 0;
+    MUSIC = SFX = false;
+    location = eng::Vec2();
+    clrLyr = nullptr;
+}

@@ -39,3 +39,6 @@ extern bool SFX;
 
 extern eng::Vec2 location;      // scratch touch point of the running touch handler
 extern eng::ColorLayer* clrLyr; // banner strip of the full screen built last
+
+// Zeroes every variable above, as a new process would find them (tests).
+void resetGameStateForTests();

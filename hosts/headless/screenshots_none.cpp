@@ -1,0 +1,3 @@
+#include "hosts/headless/screenshots.h"
+
+void installScreenshots(host::HeadlessHost&) {}

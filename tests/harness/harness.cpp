@@ -1,0 +1,55 @@
+#include "tests/harness/harness.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "common/GameState.h"
+#include "engine/platform/settings_store.h"
+
+namespace harness {
+namespace {
+std::atomic<int> g_dirCounter{0};
+
+host::HostOptions hostOptions(const Options& o, const std::string& dataDir) {
+    host::HostOptions h;
+    h.dataDir = dataDir;
+    h.frame = o.frame;
+    h.echoLog = false;
+    h.keepLog = true;
+    return h;
+}
+}  // namespace
+
+TempDir::TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("bw_test_" + std::to_string(::getpid()) + "_" + std::to_string(g_dirCounter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+Harness::Harness(Options options)
+    : dataDir_(options.dataDir.empty() ? temp_.str() : options.dataDir), host_(hostOptions(options, dataDir_)) {
+    eng::logs::clear();
+    eng::SettingsStore::shared().clearRecord();
+    if (options.freshProcess) resetGameStateForTests();
+    eng::rnd::useDeterministic(1);
+    if (options.start) host_.start();
+}
+
+Harness::~Harness() {
+    host_.stop();
+    eng::rnd::usePlatform();
+}
+
+void Harness::advanceTo(double t) {
+    if (t > host_.time()) host_.advance(t - host_.time());
+}
+
+}  // namespace harness
