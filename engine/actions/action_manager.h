@@ -1,0 +1,31 @@
+#pragma once
+// Steps the actions of every node that has some. Nodes without actions cost nothing.
+#include <cstddef>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+class ActionManager {
+public:
+    static ActionManager& shared();
+
+    // One frame: every active node's actions advance by dt. Actions started during this
+    // call first advance in the next frame.
+    void update(float dt);
+    // Nodes that currently hold actions.
+    std::size_t targetCount() const;
+
+private:
+    friend class Node;
+    void addTarget(Node* node);
+    void removeTarget(Node* node);
+    void compact();
+
+    std::vector<Node*> targets_;
+    bool updating_ = false;
+    bool holes_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+// Everything a screen needs from the engine core, in one include.
+#include "engine/actions/action.h"
+#include "engine/actions/action_manager.h"
+#include "engine/actions/actions.h"
+#include "engine/platform/application.h"
+#include "engine/platform/view.h"
+#include "engine/runtime/director.h"
+#include "engine/runtime/event_dispatcher.h"
+#include "engine/runtime/scheduler.h"
+#include "engine/runtime/transition.h"
+#include "engine/scene/draw_order.h"
+#include "engine/scene/label.h"
+#include "engine/scene/node.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
