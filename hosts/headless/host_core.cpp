@@ -65,6 +65,7 @@ void HeadlessHost::start() {
     assets.addSearchPath(std::string(BW_BINARY_DIR) + "/assets/generated");
     assets.loadManifest(std::string(BW_SOURCE_DIR) + "/assets/manifest.tsv");
 
+    eng::SettingsStore::shared().setKeepRecord(options_.keepLog);
     eng::SettingsStore::shared().open(options_.dataDir);
 
     auto audio = std::make_unique<eng::RecordingAudio>();
