@@ -51,7 +51,9 @@ protected:
     bool done_ = false;
 
 private:
+    friend class Node;
     int tag_ = -1;
+    std::uint64_t startedInPass_ = 0;  // the action step that started it (it waits for the next)
 };
 
 class ActionInstant : public Action {

@@ -35,6 +35,7 @@ void ActionManager::compact() {
 }
 
 void ActionManager::update(float dt) {
+    ++pass_;
     updating_ = true;
     const std::size_t count = targets_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Steps the actions of every node that has some. Nodes without actions cost nothing.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -24,6 +25,7 @@ private:
     void compact();
 
     std::vector<Node*> targets_;
+    std::uint64_t pass_ = 0;  // counts action steps; 0 is never a pass
     bool updating_ = false;
     bool holes_ = false;
 };

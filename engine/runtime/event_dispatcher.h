@@ -9,10 +9,13 @@
 // Listeners attach to a node with scene-graph priority: the node drawn top-most gets the
 // event first. A listener gets nothing while its node is not active (not in the running
 // scene, or paused), hidden (itself or an ancestor), or while the listener is disabled.
+// Touch listeners do no hit test: each screen tests the touch point itself.
 //
 // Touches are one-by-one: onTouchBegan returns true to claim the touch; its moves, end or
-// cancel then go only to the listeners that claimed it. A swallowing listener that claims
-// a touch keeps it from the listeners below. Key releases go to every key listener,
+// cancel then go only to the listeners that claimed it (also when the node was hidden or
+// paused meanwhile, so a pressed widget always hears the end; not once its scene stops
+// running or the listener is removed or disabled). A swallowing listener that claims a
+// touch keeps it from the listeners below. Key releases go to every key listener,
 // top-most first. A listener added during a dispatch does not get that event; removing
 // or disabling one during a dispatch is safe, and so is switching the dispatcher off,
 // which stops the event at once.

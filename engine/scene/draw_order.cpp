@@ -21,6 +21,18 @@ void walk(Node* node, bool visibleOnly, Visit& visit, const AffineTransform& par
     for (; i < children.size(); ++i) walk(children[i], visibleOnly, visit, world, anyGlobalZ);
 }
 
+// The same order without transforms.
+void walkOrder(Node* node, bool visibleOnly, std::vector<Node*>& out, bool& anyGlobalZ) {
+    if (visibleOnly && !node->isVisible()) return;
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        walkOrder(children[i], visibleOnly, out, anyGlobalZ);
+    if (node->getGlobalZOrder() != 0.f) anyGlobalZ = true;
+    out.push_back(node);
+    for (; i < children.size(); ++i) walkOrder(children[i], visibleOnly, out, anyGlobalZ);
+}
+
 AffineTransform parentWorldOf(Node* root) {
     return root->getParent() ? root->getParent()->getNodeToWorldTransform() : AffineTransform::identity();
 }
@@ -43,8 +55,7 @@ void collectDrawOrder(Node* root, std::vector<Node*>& out, bool visibleOnly) {
     out.clear();
     if (!root) return;
     bool anyGlobalZ = false;
-    auto visit = [&out](Node* n, const AffineTransform&) { out.push_back(n); };
-    walk(root, visibleOnly, visit, AffineTransform::identity(), anyGlobalZ);
+    walkOrder(root, visibleOnly, out, anyGlobalZ);
     if (anyGlobalZ)
         std::stable_sort(out.begin(), out.end(),
                          [](const Node* a, const Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });

@@ -270,7 +270,9 @@ Action* Node::runAction(Action* action) {
     }
     action->retain();
     actions_.push_back(action);
-    if (actionSlot_ < 0) ActionManager::shared().addTarget(this);
+    ActionManager& manager = ActionManager::shared();
+    action->startedInPass_ = manager.updating_ ? manager.pass_ : 0;
+    if (actionSlot_ < 0) manager.addTarget(this);
     action->retain();  // held across the first step
     action->startWithTarget(this);
     ++actionsBusy_;
@@ -299,10 +301,11 @@ void Node::compactActions() {
 
 void Node::stepActions(float dt) {
     ++actionsBusy_;
+    const std::uint64_t pass = ActionManager::shared().pass_;
     const std::size_t count = actions_.size();
     for (std::size_t i = 0; i < count && i < actions_.size(); ++i) {
         Action* action = actions_[i];
-        if (!action) continue;
+        if (!action || action->startedInPass_ == pass) continue;  // started during this step
         action->retain();
         action->advance(dt);
         if (action->isDone() && i < actions_.size() && actions_[i] == action) removeActionAt(i);

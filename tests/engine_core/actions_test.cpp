@@ -235,3 +235,18 @@ TEST_F(ActionsTest, ActionsOfAPausedNodeWait) {
     frames(6);
     EXPECT_EQ(n->getPosition(), Vec2(10, 10));
 }
+
+TEST_F(ActionsTest, ActionStartedDuringTheActionStepWaitsForTheNextFrame) {
+    Node* a = add(Node::create());
+    Node* b = add(Node::create());
+    b->runAction(RepeatForever::create(RotateBy::create(1, 60)));  // b is stepped after a
+    a->runAction(Sequence::create(DelayTime::create(kFrame / 2), CallFunc::create([&] {
+        b->runAction(MoveBy::create(6 * kFrame, {60, 0}));
+    })));
+    frames(1);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(b->getPositionX(), 0.f);
+    frames(6);
+    EXPECT_EQ(b->getPositionX(), 60.f);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 1u);
+}

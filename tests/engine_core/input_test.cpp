@@ -183,10 +183,13 @@ TEST_F(InputTest, ListenersAddedOrRemovedDuringADispatch) {
     Node* bottom = add(Node::create(), 0);
     TouchListener* victim = listen(bottom, "bottom", true);
     auto* l = TouchListener::create();
+    bool first = true;
     l->onTouchBegan = [&](Touch*, Event*) {
         calls.push_back("top");
-        EventDispatcher::shared().removeEventListener(victim);
-        listen(middle, "late", true);
+        if (std::exchange(first, false)) {
+            EventDispatcher::shared().removeEventListener(victim);  // released once the dispatch ends
+            listen(middle, "late", true);
+        }
         return false;
     };
     EventDispatcher::shared().addEventListenerWithSceneGraphPriority(l, top);

@@ -31,7 +31,10 @@ std::vector<Node*> drawOrderOf(Node* root) {
 
 }  // namespace
 
-using NodeTest = EngineTest;
+class NodeTest : public EngineTest {
+protected:
+    int alive = 0;  // Tracked nodes living; outlives the scene torn down after each test
+};
 
 TEST_F(NodeTest, BoundingBoxFollowsPositionAnchorSizeAndScale) {
     struct Case {
@@ -162,7 +165,6 @@ TEST_F(NodeTest, NodeSpaceGoesThroughSqueezedLayerAndScaledPopup) {
 }
 
 TEST_F(NodeTest, RemovedNodeLivesUntilTheFrameEnds) {
-    int alive = 0;
     auto* n = createInit<Tracked>(&alive);
     add(n);
     frames(1);  // the creation reference is gone; the parent holds it
@@ -184,7 +186,6 @@ TEST_F(NodeTest, RemovedNodeLivesUntilTheFrameEnds) {
 }
 
 TEST_F(NodeTest, CleanupOnRemovalStopsActionsTimersAndEntersExits) {
-    int alive = 0;
     auto* kept = createInit<Tracked>(&alive);
     auto* cleaned = createInit<Tracked>(&alive);
     add(kept);
@@ -217,7 +218,6 @@ TEST_F(NodeTest, CleanupOnRemovalStopsActionsTimersAndEntersExits) {
 }
 
 TEST_F(NodeTest, RemoveAllChildrenAndDestructionReleaseTheSubtree) {
-    int alive = 0;
     Node* holder = add(Node::create());
     for (int i = 0; i < 3; ++i) holder->addChild(createInit<Tracked>(&alive));
     frames(1);
