@@ -57,7 +57,8 @@ private:
     std::function<void(Node*)> fn_;
 };
 
-// Removes the node from its parent (with cleanup by default); the node lives to the frame's end.
+// Removes the node from its parent (with cleanup by default, which also ends the sequence it
+// runs in); the node lives to the frame's end.
 class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);

@@ -84,6 +84,8 @@ public:
     void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
     double getTotalTime() const { return totalTime_; }
     std::uint64_t getFrameCount() const { return frames_; }
+    double totalTime() const { return totalTime_; }
+    std::uint64_t frameCount() const { return frames_; }
 
     // Ends every scene and forgets all timers, listeners, input, the view and the settings
     // above, so each test starts from a fresh engine.
