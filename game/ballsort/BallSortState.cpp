@@ -1,0 +1,8 @@
+#include "ballsort/BallSortState.h"
+
+int flgBall = 0;
+int flgSkin = 0;
+int adFlg = 0;
+bool isTheme = false;
+Setting* bs = nullptr;
+LCBallSort* lcsd2 = nullptr;

@@ -1,0 +1,11 @@
+#pragma once
+// Process-wide state private to the Ball Sort screens.
+class Setting;
+class LCBallSort;
+
+extern int flgBall;      // chosen ball set 0..3 (from globleBall)
+extern int flgSkin;      // chosen skin 0..3 (from globleSkin)
+extern int adFlg;        // restart counter of the board
+extern bool isTheme;     // the theme popup is open
+extern Setting* bs;      // the last settings popup the board opened; never read
+extern LCBallSort* lcsd2;  // the last level-complete overlay the board opened; never read
