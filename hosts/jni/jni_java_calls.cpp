@@ -16,9 +16,10 @@ namespace {
 std::atomic<JavaVM*> g_vm{nullptr};
 JniJavaCalls g_calls;
 
-std::mutex g_classMutex;
-std::map<std::string, jclass> g_classes;  // global references, by class path
-std::set<std::string> g_reportedMissing;  // "class.method(sig)" already logged
+// Never destroyed: Java threads may still call in while the process exits.
+std::mutex& g_classMutex = *new std::mutex;
+std::map<std::string, jclass>& g_classes = *new std::map<std::string, jclass>;  // global refs, by class path
+std::set<std::string>& g_reportedMissing = *new std::set<std::string>;          // "class.method(sig)" logged
 
 // Detaches a thread this library attached, when the thread ends.
 struct AttachedThread {

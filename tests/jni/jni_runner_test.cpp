@@ -53,6 +53,8 @@ TEST_P(RealJvm, StubsDriveEveryCallbackByItsJavaName) {
     EXPECT_EQ(run.output.find("FAIL "), std::string::npos) << run.output;
     // -Xcheck:jni reports a pending exception left uncleared or a bad JNI call as a warning.
     EXPECT_EQ(run.output.find("WARNING in native method"), std::string::npos) << run.output;
+    for (const char* report : {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer", "runtime error:"})
+        EXPECT_EQ(run.output.find(report), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(fs::path(tmpl) / "settings.sqlite3"));
     fs::remove_all(tmpl);
 }

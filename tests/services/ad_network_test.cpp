@@ -85,6 +85,8 @@ struct WalkCase {
     std::vector<std::string> expectedLogs;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
 class RewardWalk : public ServicesTest, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(RewardWalk, CallsProvidersInOrderAndEndsAsExpected) {
@@ -187,6 +189,8 @@ struct BannerCase {
     std::vector<int> cursorPerStep;
     std::vector<std::string> expectedLogs;
 };
+
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 
 class BannerWalk : public ServicesTest, public ::testing::WithParamInterface<BannerCase> {};
 
