@@ -1,0 +1,494 @@
+#include "shapes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace assetgen {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Box {
+    float x0, y0, x1, y1;  // y downwards
+};
+
+const Col kWhite{1, 1, 1, 1};
+const Col kInk{0.16f, 0.10f, 0.06f, 1};
+
+float fract(float v) { return v - std::floor(v); }
+
+// Text colours that read well on a background of colour bg.
+void captionColours(Col bg, Col* fill, Col* outline) {
+    if (luminance(bg) < 0.58f || bg.a < 0.3f) {
+        *fill = kWhite;
+        *outline = withAlpha(darken(bg.a < 0.3f ? Col{0.2f, 0.2f, 0.2f, 1} : bg, 0.65f), 0.9f);
+    } else {
+        *fill = kInk;
+        *outline = withAlpha(lighten(bg, 0.7f), 0.8f);
+    }
+}
+
+// Vertical gradient of c: lighter at the top, darker at the bottom.
+std::function<Col(V2)> gradient(Col c, float top, float bottom, float y0, float y1) {
+    return [=](V2 p) {
+        const float t = std::clamp((p.y - y0) / std::max(1.f, y1 - y0), 0.f, 1.f);
+        return mix(lighten(c, top), darken(c, bottom), t);
+    };
+}
+
+// A glossy rounded body: drop shade, gradient fill, border and a highlight on the upper half.
+void glossyRoundBox(Canvas& cv, Box b, float r, Col c, float border) {
+    const V2 ctr{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+    const V2 half{(b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2};
+    const float shade = std::max(2.f, half.y * 0.08f);
+    cv.fillSolid([&](V2 p) { return sdRoundBox(p, ctr + V2{0, shade * 0.5f}, V2{half.x, half.y - shade * 0.5f}, r); },
+                 withAlpha(darken(c, 0.55f), c.a));
+    const V2 bodyHalf{half.x, half.y - shade * 0.5f};
+    const V2 bodyCtr = ctr - V2{0, shade * 0.5f};
+    auto body = [&](V2 p) { return sdRoundBox(p, bodyCtr, bodyHalf, r); };
+    cv.fill(body, gradient(c, 0.22f, 0.12f, b.y0, b.y1));
+    if (border > 0) cv.fillSolid([&](V2 p) { const float d = body(p); return std::max(d, -d - border); },
+                                 withAlpha(darken(c, 0.45f), c.a));
+    const float inset = border + std::max(2.f, half.y * 0.1f);
+    cv.fillSolid(
+        [&](V2 p) {
+            const float d = sdRoundBox(p, bodyCtr - V2{0, bodyHalf.y * 0.45f},
+                                       V2{bodyHalf.x - inset, bodyHalf.y * 0.45f}, std::max(1.f, r - inset));
+            return d;
+        },
+        Col{1, 1, 1, 0.18f * c.a});
+}
+
+void drawCaptionParts(Canvas& cv, TextRenderer& text, const std::string& caption, Box area, Col bg) {
+    Col fill, outline;
+    captionColours(bg, &fill, &outline);
+    const float w = static_cast<float>(cv.width()), h = static_cast<float>(cv.height());
+    for (const CaptionPart& part : splitCaption(caption)) {
+        if (!part.placed) {
+            text.draw(cv, part.lines, area.x0, area.y0, area.x1, area.y1, 0, fill, outline);
+            continue;
+        }
+        const float cx = static_cast<float>(part.fx) * w;
+        const float cy = (1.f - static_cast<float>(part.fy)) * h;
+        const float halfW = std::min(std::min(cx, w - cx), w * 0.48f);
+        const float lineH = part.fh > 0 ? static_cast<float>(part.fh) * h : h * 0.3f;
+        const float halfH = std::min({cy, h - cy, lineH * static_cast<float>(part.lines.size()) * 0.5f + 2});
+        text.draw(cv, part.lines, cx - halfW, cy - halfH, cx + halfW, cy + halfH, lineH, fill, outline);
+    }
+}
+
+// Shaded sphere; variant "ring" adds a band, "gem" facets it, "dots" adds spots.
+void drawBall(Canvas& cv, V2 c, float r, Col base, const std::string& variant) {
+    const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
+    cv.fill([&](V2 p) { return sdCircle(p, c, r); },
+            [&](V2 p) {
+                float dx = (p.x - c.x) / r, dy = (p.y - c.y) / r;
+                const float rr = std::min(1.f, dx * dx + dy * dy);
+                Col col = base;
+                if (variant == "ring" && std::fabs(dy) < 0.2f) col = mix(base, kWhite, 0.8f);
+                if (variant == "dots") {
+                    const float sx = fract(dx * 1.6f + 0.5f) - 0.5f, sy = fract(dy * 1.6f + 0.5f) - 0.5f;
+                    if (sx * sx + sy * sy < 0.045f) col = mix(base, kWhite, 0.85f);
+                }
+                if (variant == "gem") {  // flat facets: quantise the surface normal
+                    const float ang = std::atan2(dy, dx);
+                    const float q = std::round(ang / (kPi / 4)) * (kPi / 4);
+                    const float rad = std::sqrt(rr) < 0.45f ? 0.f : 0.75f;
+                    dx = std::cos(q) * rad;
+                    dy = std::sin(q) * rad;
+                }
+                const float rq = std::min(1.f, dx * dx + dy * dy);
+                const float z = std::sqrt(1.f - rq);
+                const float diff = std::max(0.f, dx * lx + dy * ly + z * lz);
+                Col out{col.r * (0.35f + 0.75f * diff), col.g * (0.35f + 0.75f * diff), col.b * (0.35f + 0.75f * diff),
+                        col.a};
+                const float hx = lx, hy = ly, hz = lz + 1.f;
+                const float hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+                const float spec = std::pow(std::max(0.f, (dx * hx + dy * hy + z * hz) / hn), 40.f);
+                out = mix(out, kWhite, std::min(1.f, spec * 0.9f));
+                if (rr > 0.86f) out = darken(out, (rr - 0.86f) * 2.5f);
+                return out;
+            },
+            c.x - r, c.y - r, c.x + r, c.y + r);
+}
+
+void drawPadlock(Canvas& cv, Box b, Col body) {
+    const float w = b.x1 - b.x0, h = b.y1 - b.y0, m = std::min(w, h);
+    const V2 sc{(b.x0 + b.x1) / 2, b.y0 + h * 0.40f};
+    const float sr = m * 0.24f, st = m * 0.085f;
+    const Col steel{0.62f, 0.64f, 0.68f, 1};
+    cv.fillSolid([&](V2 p) { return std::max(std::fabs(sdCircle(p, sc, sr)) - st, p.y - sc.y - h * 0.08f); },
+                 darken(steel, 0.3f));
+    cv.fillSolid([&](V2 p) { return std::max(std::fabs(sdCircle(p, sc, sr)) - st * 0.6f, p.y - sc.y - h * 0.08f); },
+                 steel);
+    const Box bb{b.x0 + w * 0.18f, b.y0 + h * 0.42f, b.x1 - w * 0.18f, b.y1 - h * 0.06f};
+    glossyRoundBox(cv, bb, m * 0.08f, body, std::max(1.5f, m * 0.025f));
+    const V2 kc{(b.x0 + b.x1) / 2, bb.y0 + (bb.y1 - bb.y0) * 0.42f};
+    cv.fillSolid([&](V2 p) { return std::min(sdCircle(p, kc, m * 0.06f), sdSegment(p, kc, kc + V2{0, m * 0.14f}, m * 0.025f)); },
+                 darken(body, 0.75f));
+}
+
+void drawArrow(Canvas& cv, Box b, const std::string& dir, Col c) {
+    const std::vector<std::pair<float, float>> unit = {{0.06f, 0.36f}, {0.56f, 0.36f}, {0.56f, 0.10f}, {0.95f, 0.5f},
+                                                       {0.56f, 0.90f}, {0.56f, 0.64f}, {0.06f, 0.64f}};
+    std::vector<V2> pts;
+    const float w = b.x1 - b.x0, h = b.y1 - b.y0;
+    for (auto [u, v] : unit) {
+        float x = u, y = v;
+        if (dir == "left") x = 1 - u;
+        else if (dir == "up") { x = v; y = 1 - u; }
+        else if (dir == "down") { x = v; y = u; }
+        pts.push_back({b.x0 + x * w, b.y0 + y * h});
+    }
+    const float border = std::max(1.5f, std::min(w, h) * 0.05f);
+    cv.fillSolid([&](V2 p) { return sdPolygon(p, pts) - border; }, darken(c, 0.55f));
+    cv.fill([&](V2 p) { return sdPolygon(p, pts); }, gradient(c, 0.25f, 0.1f, b.y0, b.y1));
+}
+
+void drawStar(Canvas& cv, V2 c, float r, Col col) {
+    const auto pts = starPoints(c, r, r * 0.46f, 5);
+    const float border = std::max(1.5f, r * 0.07f);
+    cv.fill([&](V2 p) { return sdPolygon(p, pts); }, gradient(col, 0.3f, 0.15f, c.y - r, c.y + r));
+    cv.fillSolid([&](V2 p) { const float d = sdPolygon(p, pts); return std::max(d, -d - border); }, darken(col, 0.45f));
+}
+
+// Background fill with a pattern; also used for skin previews.
+void drawBackground(Canvas& cv, Box b, Col c, const std::string& pattern, float radius) {
+    const V2 ctr{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+    const V2 half{(b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2};
+    const float scale = std::max(0.25f, (b.x1 - b.x0) / 768.f);
+    cv.fill([&](V2 p) { return sdRoundBox(p, ctr, half, radius); },
+            [&](V2 p) {
+                const float t = (p.y - b.y0) / std::max(1.f, b.y1 - b.y0);
+                Col col = mix(lighten(c, 0.18f), darken(c, 0.28f), t);
+                const float x = (p.x - b.x0) / scale, y = (p.y - b.y0) / scale;
+                float k = 0;
+                if (pattern == "dots") {
+                    const float sx = fract(x / 64.f) - 0.5f, sy = fract(y / 64.f + (static_cast<int>(x / 64.f) % 2) * 0.5f) - 0.5f;
+                    if (sx * sx + sy * sy < 0.04f) k = 0.12f;
+                } else if (pattern == "stripes") {
+                    if (fract((x + y) / 90.f) < 0.5f) k = 0.07f;
+                } else if (pattern == "waves") {
+                    if (std::sin(y / 38.f + 2.2f * std::sin(x / 95.f)) > 0.55f) k = 0.09f;
+                } else if (pattern == "bubbles") {
+                    const float cx = std::floor(x / 150.f), cy = std::floor(y / 150.f);
+                    const auto hsh = static_cast<std::uint32_t>(cx * 73856093.f) ^ static_cast<std::uint32_t>(cy * 19349663.f);
+                    const float ox = static_cast<float>(hsh % 97) / 97.f, oy = static_cast<float>((hsh / 97) % 89) / 89.f;
+                    const float rr = 20.f + static_cast<float>((hsh / 8633) % 40);
+                    const float dx = x - (cx + 0.2f + 0.6f * ox) * 150.f, dy = y - (cy + 0.2f + 0.6f * oy) * 150.f;
+                    if (dx * dx + dy * dy < rr * rr) k = 0.10f;
+                } else if (pattern == "wood") {
+                    const float g = std::sin(y * 0.09f + 3.f * std::sin(x * 0.013f + y * 0.002f));
+                    k = g * 0.04f;
+                    if (fract(y / 170.f) < 0.012f) k = -0.25f;
+                } else if (pattern == "grid") {
+                    if (fract(x / 64.f) < 0.03f || fract(y / 64.f) < 0.03f) k = 0.06f;
+                }
+                return k >= 0 ? lighten(col, k) : darken(col, -k);
+            },
+            b.x0, b.y0, b.x1, b.y1);
+}
+
+void drawWood(Canvas& cv, Box b, float r, Col c, bool alongX) {
+    const V2 ctr{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+    const V2 half{(b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2};
+    auto body = [&](V2 p) { return sdRoundBox(p, ctr, half, r); };
+    cv.fill(body, [&](V2 p) {
+        const float u = alongX ? p.x : p.y, v = alongX ? p.y : p.x;
+        const float g = std::sin(v * 0.45f + 2.5f * std::sin(u * 0.018f));
+        Col col = g > 0 ? lighten(c, g * 0.08f) : darken(c, -g * 0.10f);
+        if (fract((v + 5.f * std::sin(u / 40.f)) / 15.f) < 0.1f) col = darken(col, 0.12f);
+        return col;
+    });
+    const float border = std::max(2.f, std::min(half.x, half.y) * 0.06f);
+    cv.fillSolid([&](V2 p) { const float d = body(p); return std::max(d, -d - border); }, darken(c, 0.5f));
+    cv.fillSolid([&](V2 p) { const float d = body(p) + border * 2.f; return std::max(std::fabs(d) - 1.f, -1e9f); },
+                 withAlpha(lighten(c, 0.4f), 0.6f));
+}
+
+}  // namespace
+
+void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
+    const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
+    const float m = std::min(W, H);
+    const V2 C{W / 2, H / 2};
+    const Col c = toCol(s.colour);
+    const Box whole{0, 0, W, H};
+    Box capArea{W * 0.08f, H * 0.15f, W * 0.92f, H * 0.85f};
+    Col capBg = c;
+
+    const std::string& shape = s.shape;
+    const std::string& param = s.param;
+
+    if (shape == "rect") {
+        cv.fillSolid([](V2) { return -1.f; }, c);
+    } else if (shape == "bg") {
+        drawBackground(cv, whole, c, param, 0);
+        capArea = {W * 0.06f, H * 0.36f, W * 0.94f, H * 0.60f};
+    } else if (shape == "bar") {
+        cv.fill([](V2) { return -1.f; }, gradient(c, 0.2f, 0.2f, 0, H));
+        cv.fillSolid([&](V2 p) { return H - 6 - p.y; }, darken(c, 0.45f));  // bottom edge
+        cv.fillSolid([&](V2 p) { return p.y - 3; }, withAlpha(lighten(c, 0.5f), 0.7f));  // top highlight
+    } else if (shape == "panel") {
+        const float r = m * 0.07f;
+        glossyRoundBox(cv, {3, 3, W - 3, H - 3}, r, c, std::max(4.f, m * 0.015f));
+        cv.fillSolid([&](V2 p) { return std::fabs(sdRoundBox(p, C, V2{W / 2 - 16, H / 2 - 16}, r * 0.7f)) - 1.5f; },
+                     withAlpha(lighten(c, 0.45f), 0.7f));
+        bool unplaced = false;
+        for (const auto& part : splitCaption(s.caption)) unplaced = unplaced || !part.placed;
+        const float band = std::min(H * 0.15f, 90.f);
+        if (unplaced) {
+            const Col bandCol = darken(c, 0.25f);
+            cv.fill([&](V2 p) { return sdRoundBox(p, V2{W / 2, 14 + band / 2}, V2{W * 0.36f, band / 2}, band * 0.3f); },
+                    gradient(bandCol, 0.15f, 0.1f, 14, 14 + band));
+            capArea = {W * 0.16f, 16, W * 0.84f, 12 + band};
+            capBg = bandCol;
+        }
+    } else if (shape == "frame") {
+        const float t = std::max(8.f, m * 0.025f);
+        const float r = m * 0.05f;
+        auto ring = [&](V2 p) {
+            const float outer = sdRoundBox(p, C, V2{W / 2 - 2, H / 2 - 2}, r);
+            const float inner = sdRoundBox(p, C, V2{W / 2 - 2 - t, H / 2 - 2 - t}, std::max(1.f, r - t));
+            return std::max(outer, -inner);
+        };
+        cv.fill(ring, gradient(c, 0.2f, 0.2f, 0, H));
+        cv.stroke([&](V2 p) { return sdRoundBox(p, C, V2{W / 2 - 2 - t, H / 2 - 2 - t}, std::max(1.f, r - t)); }, 2.f,
+                  darken(c, 0.5f));
+        if (param == "leaf") {  // clusters of leaves along the top edge and down the corners
+            const Col g1{0.20f, 0.55f, 0.22f, 1}, g2{0.36f, 0.70f, 0.28f, 1};
+            const float lr = std::max(10.f, m * 0.04f);
+            for (int i = 0; i <= 8; ++i) {
+                const float x = W * (0.04f + 0.115f * static_cast<float>(i));
+                const float y = 6 + lr * 0.4f * static_cast<float>(i % 2);
+                const Col g = (i % 2) ? g1 : g2;
+                cv.fillSolid([&](V2 p) { return sdEllipse(p, V2{x, y}, V2{lr * 1.5f, lr * 0.8f}); }, g);
+                cv.fillSolid([&](V2 p) { return sdSegment(p, V2{x - lr, y}, V2{x + lr, y}, 1.2f); }, darken(g, 0.4f));
+            }
+            for (int side = 0; side < 2; ++side)
+                for (int i = 0; i < 4; ++i) {
+                    const float x = side ? W - 8 : 8;
+                    const float y = lr * 2 + static_cast<float>(i) * lr * 2.2f;
+                    cv.fillSolid([&](V2 p) { return sdEllipse(p, V2{x, y}, V2{lr * 0.8f, lr * 1.4f}); },
+                                 (i % 2) ? g1 : g2);
+                }
+        }
+    } else if (shape == "button") {
+        glossyRoundBox(cv, {2, 2, W - 2, H - 2}, std::min(H * 0.32f, W * 0.3f), c, std::max(2.f, m * 0.035f));
+        capArea = {W * 0.08f, H * 0.12f, W * 0.92f, H * 0.80f};
+        if (param == "capleft") capArea = {W * 0.06f, H * 0.12f, W * 0.66f, H * 0.80f};
+        if (param == "capright") capArea = {W * 0.74f, H * 0.12f, W * 0.97f, H * 0.80f};
+    } else if (shape == "tile") {
+        glossyRoundBox(cv, {2, 2, W - 2, H - 2}, m * 0.16f, c, std::max(2.f, m * 0.03f));
+        if (param == "lock") drawPadlock(cv, {W * 0.28f, H * 0.2f, W * 0.72f, H * 0.72f}, Col{0.95f, 0.75f, 0.2f, 1});
+        capArea = {W * 0.12f, H * 0.12f, W * 0.88f, H * 0.82f};
+    } else if (shape == "cell") {
+        cv.fillSolid([](V2) { return -1.f; }, c);
+        cv.fillSolid([&](V2 p) { return -sdRoundBox(p, C, V2{W / 2 - 2, H / 2 - 2}, 0); }, darken(c, 0.35f));
+    } else if (shape == "circle" || shape == "icon" || shape == "play") {
+        const float r = m / 2 - 2;
+        cv.fillSolid([&](V2 p) { return sdCircle(p, C + V2{0, r * 0.06f}, r); }, withAlpha(darken(c, 0.55f), c.a));
+        cv.fill([&](V2 p) { return sdCircle(p, C - V2{0, r * 0.03f}, r * 0.97f); }, gradient(c, 0.25f, 0.15f, 0, H));
+        cv.fillSolid([&](V2 p) { const float d = sdCircle(p, C - V2{0, r * 0.03f}, r * 0.97f); return std::max(d, -d - std::max(2.f, r * 0.07f)); },
+                     darken(c, 0.45f));
+        cv.fillSolid([&](V2 p) { return sdEllipse(p, C - V2{0, r * 0.45f}, V2{r * 0.62f, r * 0.32f}); }, Col{1, 1, 1, 0.2f});
+        capArea = {W / 2 - r * 0.72f, H / 2 - r * 0.62f, W / 2 + r * 0.72f, H / 2 + r * 0.62f};
+        if (shape == "play") {
+            const std::vector<V2> tri = {{W * 0.40f, H * 0.30f}, {W * 0.72f, H * 0.50f}, {W * 0.40f, H * 0.70f}};
+            cv.fillSolid([&](V2 p) { return sdPolygon(p, tri) - 1.f; }, kWhite);
+        }
+        if (shape == "icon") {
+            const float e = r * 0.62f;
+            if (param == "balls") {
+                drawBall(cv, C + V2{-e * 0.55f, e * 0.35f}, e * 0.5f, Col{0.9f, 0.2f, 0.2f, 1}, "");
+                drawBall(cv, C + V2{e * 0.55f, e * 0.35f}, e * 0.5f, Col{0.15f, 0.4f, 0.85f, 1}, "");
+                drawBall(cv, C + V2{0, -e * 0.5f}, e * 0.5f, Col{0.98f, 0.85f, 0.2f, 1}, "");
+            } else if (param == "grid") {
+                cv.fillSolid([&](V2 p) { return sdRoundBox(p, C, V2{e, e}, 4); }, kWhite);
+                for (int k = 0; k <= 3; ++k) {
+                    const float o = -e + 2 * e * static_cast<float>(k) / 3;
+                    cv.fillSolid([&](V2 p) { return sdSegment(p, C + V2{o, -e}, C + V2{o, e}, 1.5f); }, kInk);
+                    cv.fillSolid([&](V2 p) { return sdSegment(p, C + V2{-e, o}, C + V2{e, o}, 1.5f); }, kInk);
+                }
+            } else if (param == "tiles") {
+                for (int k = 0; k < 4; ++k) {
+                    if (k == 3) continue;  // the blank
+                    const float ox = (k % 2 ? 0.5f : -0.5f) * e, oy = (k / 2 ? 0.5f : -0.5f) * e;
+                    glossyRoundBox(cv, {C.x + ox - e * 0.45f, C.y + oy - e * 0.45f, C.x + ox + e * 0.45f, C.y + oy + e * 0.45f},
+                                   e * 0.12f, Col{0.85f, 0.62f, 0.36f, 1}, 1.5f);
+                }
+            } else if (param == "blocks") {
+                drawWood(cv, {C.x - e, C.y - e * 0.9f, C.x + e * 0.1f, C.y - e * 0.3f}, 4, Col{0.8f, 0.6f, 0.35f, 1}, true);
+                drawWood(cv, {C.x + e * 0.3f, C.y - e * 0.9f, C.x + e * 0.85f, C.y + e * 0.9f}, 4, Col{0.8f, 0.6f, 0.35f, 1}, false);
+                drawWood(cv, {C.x - e, C.y - e * 0.1f, C.x + e * 0.1f, C.y + e * 0.5f}, 4, Col{0.85f, 0.2f, 0.15f, 1}, true);
+            }
+        }
+        if (param == "off") {
+            cv.fillSolid([&](V2 p) { return sdSegment(p, C + V2{-r * 0.62f, -r * 0.62f}, C + V2{r * 0.62f, r * 0.62f}, r * 0.09f); },
+                         Col{0.85f, 0.1f, 0.1f, 0.9f});
+        }
+    } else if (shape == "ball") {
+        drawBall(cv, C, m / 2 - 1.5f, c, param);
+        capArea = {W * 0.25f, H * 0.28f, W * 0.75f, H * 0.72f};
+    } else if (shape == "tube") {
+        // Open glass tube: the balls behind it show through.
+        const float wall = std::max(3.f, W * 0.05f);
+        const float x0 = W * 0.09f, x1 = W * 0.91f;
+        const float halfW = (x1 - x0) / 2;
+        // The body runs from above the picture down to its bottom, so only the bottom is rounded.
+        const V2 bodyC{W / 2, (H - 2 - H * 0.5f) / 2};
+        const V2 bodyHalf{halfW, (H - 2 + H * 0.5f) / 2};
+        auto body = [&](V2 p) { return sdRoundBox(p, bodyC, bodyHalf, halfW); };
+        cv.fillSolid(body, withAlpha(lighten(c, 0.5f), 0.16f));
+        cv.fillSolid([&](V2 p) { const float d = body(p); return std::max(d, -d - wall); }, withAlpha(darken(c, 0.2f), 0.9f));
+        cv.fillSolid([&](V2 p) { return sdSegment(p, V2{x0 + wall * 2.2f, H * 0.12f}, V2{x0 + wall * 2.2f, H * 0.8f}, wall * 0.45f); },
+                     Col{1, 1, 1, 0.35f});
+        const float rimH = std::max(8.f, H * 0.045f);
+        glossyRoundBox(cv, {1, 0, W - 1, rimH + 2}, rimH * 0.45f, c, 1.5f);
+    } else if (shape == "block") {
+        drawWood(cv, {2, 2, W - 2, H - 2}, m * 0.16f, c, W >= H);
+        if (param == "key") {  // an arrow pointing at the exit
+            drawArrow(cv, {W * 0.3f, H * 0.22f, W * 0.7f, H * 0.78f}, "right", Col{1, 0.95f, 0.85f, 1});
+        }
+    } else if (shape == "glow") {
+        const float margin = std::max(4.f, m * 0.06f);
+        const float r = m * 0.16f;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const V2 p{x + 0.5f, y + 0.5f};
+                const float d = sdRoundBox(p, C, V2{W / 2 - margin, H / 2 - margin}, r);
+                const float a = std::clamp(1.f - std::fabs(d) / margin, 0.f, 1.f);
+                if (a > 0) cv.blend(x, y, c, a * a);
+            }
+    } else if (shape == "halo") {
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const float dx = (x + 0.5f - C.x) / (W / 2), dy = (y + 0.5f - C.y) / (H / 2);
+                const float k = 1.f - std::sqrt(dx * dx + dy * dy);
+                if (k > 0) cv.blend(x, y, c, std::pow(k, 1.4f));
+            }
+    } else if (shape == "rays") {
+        const int n = 12;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const float dx = (x + 0.5f - C.x) / (W / 2), dy = (y + 0.5f - C.y) / (H / 2);
+                const float rr = std::sqrt(dx * dx + dy * dy);
+                if (rr >= 1) continue;
+                const float a = std::atan2(dy, dx) / (2 * kPi) * static_cast<float>(n);
+                const bool lit = fract(a) < 0.5f;
+                const float k = (lit ? 0.75f : 0.12f) * (1.f - rr) + 0.3f * std::max(0.f, 1.f - rr * 3.f);
+                cv.blend(x, y, c, std::min(1.f, k));
+            }
+    } else if (shape == "star") {
+        drawStar(cv, C + V2{0, m * 0.04f}, m / 2 - 2, c);
+        capArea = {W * 0.3f, H * 0.35f, W * 0.7f, H * 0.7f};
+    } else if (shape == "lock") {
+        drawPadlock(cv, whole, c);
+    } else if (shape == "hand") {
+        // Index finger pointing up; its tip sits near (0.4, 0.85) of the picture (y up).
+        const float tipX = W * 0.40f;
+        auto hand = [&](V2 p) {
+            float d = sdSegment(p, V2{tipX, H * 0.12f}, V2{tipX, H * 0.55f}, W * 0.095f);
+            d = std::min(d, sdRoundBox(p, V2{W * 0.58f, H * 0.70f}, V2{W * 0.27f, H * 0.22f}, W * 0.14f));
+            for (int k = 0; k < 3; ++k) {
+                const float fx = W * (0.55f + 0.13f * static_cast<float>(k));
+                d = std::min(d, sdSegment(p, V2{fx, H * 0.48f}, V2{fx, H * 0.62f}, W * 0.075f));
+            }
+            d = std::min(d, sdSegment(p, V2{W * 0.33f, H * 0.66f}, V2{W * 0.17f, H * 0.52f}, W * 0.075f));
+            return d;
+        };
+        cv.fillSolid([&](V2 p) { return hand(p) - std::max(2.f, W * 0.03f); }, Col{0.25f, 0.15f, 0.1f, 1});
+        cv.fill(hand, gradient(c, 0.15f, 0.1f, 0, H));
+    } else if (shape == "arrow") {
+        drawArrow(cv, {2, 2, W - 2, H - 2}, param.empty() ? "right" : param, c);
+    } else if (shape == "crown") {
+        const std::vector<V2> pts = {{W * 0.10f, H * 0.88f}, {W * 0.90f, H * 0.88f}, {W * 0.96f, H * 0.26f},
+                                     {W * 0.72f, H * 0.55f}, {W * 0.50f, H * 0.12f}, {W * 0.28f, H * 0.55f},
+                                     {W * 0.04f, H * 0.26f}};
+        cv.fillSolid([&](V2 p) { return sdPolygon(p, pts) - 2.5f; }, darken(c, 0.5f));
+        cv.fill([&](V2 p) { return sdPolygon(p, pts); }, gradient(c, 0.3f, 0.15f, 0, H));
+        for (V2 j : {V2{W * 0.96f, H * 0.26f}, V2{W * 0.5f, H * 0.12f}, V2{W * 0.04f, H * 0.26f}})
+            cv.fillSolid([&](V2 p) { return sdCircle(p, j, m * 0.07f); }, Col{0.85f, 0.15f, 0.2f, 1});
+    } else if (shape == "text") {
+        capArea = {W * 0.02f, H * 0.04f, W * 0.98f, H * 0.96f};
+        Col fill = c, outline = luminance(c) > 0.5f ? Col{0.2f, 0.12f, 0.06f, 0.95f} : Col{1, 1, 1, 0.9f};
+        for (const CaptionPart& part : splitCaption(s.caption))
+            text.draw(cv, part.lines, capArea.x0, capArea.y0, capArea.x1, capArea.y1, 0, fill, outline);
+        return;
+    } else if (shape == "cells") {
+        const int n = std::max(1, std::atoi(param.c_str()));
+        cv.fillSolid([&](V2 p) { return sdRoundBox(p, C, V2{W / 2, H / 2}, m * 0.02f); }, darken(c, 0.45f));
+        const float cw = (W - 4) / static_cast<float>(n), ch = (H - 4) / static_cast<float>(n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const Col cc = ((i + j) % 2) ? c : lighten(c, 0.08f);
+                const V2 cc0{2 + cw * (static_cast<float>(j) + 0.5f), 2 + ch * (static_cast<float>(i) + 0.5f)};
+                cv.fill([&](V2 p) { return sdRoundBox(p, cc0, V2{cw / 2 - 4, ch / 2 - 4}, std::min(cw, ch) * 0.1f); },
+                        gradient(cc, 0.05f, 0.12f, cc0.y - ch / 2, cc0.y + ch / 2));
+            }
+    } else if (shape == "sudoku") {
+        for (int k = 0; k <= 9; ++k) {
+            const float o = 2 + (W - 4) * static_cast<float>(k) / 9.f;
+            const float oy = 2 + (H - 4) * static_cast<float>(k) / 9.f;
+            const float t = (k % 3 == 0) ? 2.5f : 1.0f;
+            cv.fillSolid([&](V2 p) { return std::fabs(p.x - o) - t; }, c);
+            cv.fillSolid([&](V2 p) { return std::fabs(p.y - oy) - t; }, c);
+        }
+    } else if (shape == "progress") {
+        const float r = std::min(W, H) / 2 - 1;
+        auto body = [&](V2 p) { return sdRoundBox(p, C, V2{W / 2 - 1, H / 2 - 1}, r); };
+        cv.fill(body, [&](V2 p) {
+            const Col base = mix(lighten(c, 0.25f), darken(c, 0.15f), p.y / H);
+            return fract((p.x + p.y) / 24.f) < 0.5f ? lighten(base, 0.12f) : base;
+        });
+        cv.fillSolid([&](V2 p) { const float d = body(p); return std::max(d, -d - 2.f); }, darken(c, 0.4f));
+    } else if (shape == "stamp") {
+        const float t = std::max(3.f, m * 0.06f);
+        auto body = [&](V2 p) { return sdRoundBox(p, C, V2{W / 2 - t, H / 2 - t}, m * 0.2f); };
+        cv.fillSolid(body, withAlpha(c, 0.18f));
+        cv.fillSolid([&](V2 p) { return std::fabs(body(p)) - t * 0.5f; }, c);
+        cv.fillSolid([&](V2 p) { return std::fabs(body(p) + t * 1.6f) - 1.f; }, c);
+        capArea = {W * 0.14f, H * 0.2f, W * 0.86f, H * 0.8f};
+        const Col outline{1, 1, 1, 0.8f};
+        for (const CaptionPart& part : splitCaption(s.caption))
+            text.draw(cv, part.lines, capArea.x0, capArea.y0, capArea.x1, capArea.y1, 0, c, outline);
+        return;
+    } else if (shape == "preview") {
+        // Theme item: a ball-set sample ("ball-ring") or a skin sample ("skin-dots").
+        const auto dash = param.find('-');
+        const std::string kind = param.substr(0, dash);
+        const std::string variant = dash == std::string::npos ? "" : param.substr(dash + 1);
+        if (kind == "skin") {
+            drawBackground(cv, {4, 4, W - 4, H - 4}, c, variant, m * 0.08f);
+            const float tw = W * 0.16f, th = H * 0.42f;
+            for (int k = -1; k <= 1; k += 2) {
+                const float tx = W / 2 + static_cast<float>(k) * W * 0.16f;
+                cv.fillSolid([&](V2 p) { return std::fabs(sdRoundBox(p, V2{tx, H * 0.42f}, V2{tw / 2, th / 2}, tw / 2)) - 2.f; },
+                             Col{1, 1, 1, 0.85f});
+            }
+        } else {
+            glossyRoundBox(cv, {4, 4, W - 4, H - 4}, m * 0.08f, c, 2.5f);
+            const float r = W * 0.13f;
+            const Col cols[3] = {{0.9f, 0.22f, 0.21f, 1}, {0.12f, 0.39f, 0.84f, 1}, {0.18f, 0.62f, 0.24f, 1}};
+            for (int k = 0; k < 3; ++k)
+                drawBall(cv, V2{W * (0.25f + 0.25f * static_cast<float>(k)), H * 0.42f}, r, cols[k], variant == "plain" ? "" : variant);
+        }
+    } else if (shape == "gate") {
+        cv.fill([&](V2 p) { return sdRoundBox(p, C, V2{W / 2 - 1, H / 2 - 1}, m * 0.12f); }, gradient(darken(c, 0.3f), 0.1f, 0.3f, 0, H));
+        for (int k = 0; k < 3; ++k) {
+            const float x = W * (0.18f + 0.12f * static_cast<float>(k));
+            cv.fillSolid([&](V2 p) { return std::min(sdSegment(p, V2{x, H * 0.32f}, V2{x + W * 0.07f, H * 0.5f}, 2.5f),
+                                                     sdSegment(p, V2{x + W * 0.07f, H * 0.5f}, V2{x, H * 0.68f}, 2.5f)); },
+                         withAlpha(lighten(c, 0.5f), 0.8f));
+        }
+    } else if (shape == "ring") {
+        const float r = m / 2 - m * 0.08f;
+        cv.fillSolid([&](V2 p) { return std::fabs(sdCircle(p, C, r)) - m * 0.06f; }, c);
+        cv.fillSolid([&](V2 p) { return std::fabs(sdCircle(p, C, r)) - m * 0.02f; }, lighten(c, 0.5f));
+    }
+
+    if (!s.caption.empty()) drawCaptionParts(cv, text, s.caption, capArea, capBg);
+}
+
+}  // namespace assetgen

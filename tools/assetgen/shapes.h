@@ -1,0 +1,11 @@
+#pragma once
+// Draws one manifest picture: its shape, colour and caption.
+#include "canvas.h"
+#include "manifest.h"
+#include "text.h"
+
+namespace assetgen {
+
+void drawPicture(const PictureSpec& spec, Canvas& canvas, TextRenderer& text);
+
+}  // namespace assetgen
