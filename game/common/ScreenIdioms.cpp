@@ -1,0 +1,260 @@
+#include "common/ScreenIdioms.h"
+
+#include <climits>
+
+#include "common/GameState.h"
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/settings_store.h"
+#include "engine/runtime/director.h"
+#include "engine/runtime/event_dispatcher.h"
+#include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
+
+namespace idioms {
+
+namespace {
+
+eng::Vec2 windowCentre() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    return {win.width / 2, win.height / 2};
+}
+
+eng::Action* at0(std::uint8_t opacity) { return eng::FadeTo::create(0.f, opacity); }
+
+}  // namespace
+
+void playEffect(const char* sound) { eng::Audio::shared().playEffect(sound); }
+
+// ---- input gate ----
+
+void inputOff(eng::Layer* layer, unsigned which) {
+    if (which & kDispatcher) eng::EventDispatcher::shared().setEnabled(false);
+    if ((which & kBackKey) && layer) layer->setKeypadEnabled(false);
+}
+
+void inputOn(eng::Layer* layer, unsigned which) {
+    if (which & kDispatcher) eng::EventDispatcher::shared().setEnabled(true);
+    if ((which & kBackKey) && layer) layer->setKeypadEnabled(true);
+}
+
+void gateEntry(eng::Layer* layer, float delay, unsigned which) {
+    isPushScene = true;
+    inputOff(layer, which);
+    layer->scheduleOnce([layer, which](float) {
+        isPushScene = false;
+        inputOn(layer, which);
+    }, delay, kEntryGateKey);
+}
+
+eng::Vec2 storeLocation(const eng::Node* node, const eng::Touch* touch) {
+    location = node->convertToNodeSpace(touch->getLocation());
+    return location;
+}
+
+eng::TouchListener* listenTouches(eng::Node* node, std::function<bool(eng::Touch*)> began,
+                                  std::function<void(eng::Touch*)> moved, std::function<void(eng::Touch*)> ended) {
+    auto* l = eng::TouchListener::create();
+    l->onTouchBegan = [began = std::move(began)](eng::Touch* t, eng::Event*) { return began ? began(t) : true; };
+    if (moved) l->onTouchMoved = [moved = std::move(moved)](eng::Touch* t, eng::Event*) { moved(t); };
+    if (ended) l->onTouchEnded = [ended = std::move(ended)](eng::Touch* t, eng::Event*) { ended(t); };
+    l->setSwallowTouches(false);
+    eng::EventDispatcher::shared().addEventListenerWithSceneGraphPriority(l, node);
+    return l;
+}
+
+// ---- busy opacity ----
+
+bool takesTap(const eng::Node* button, BusyTest test) {
+    if (!button) return false;
+    const bool idle = button->getOpacity() == kIdle;
+    const bool still = button->getNumberOfRunningActions() == 0;
+    switch (test) {
+    case BusyTest::Opacity: return idle;
+    case BusyTest::NoAction: return still;
+    case BusyTest::Both: return idle && still;
+    }
+    return false;
+}
+
+bool hitButton(const eng::Node* button, eng::Vec2 point, BusyTest test) {
+    return button && button->getBoundingBox().containsPoint(point) && takesTap(button, test);
+}
+
+// ---- press animation ----
+
+eng::Action* press(eng::Node* button, const Press& p, std::function<void()> action) {
+    if (p.sound) playEffect(kTapSound);
+    std::vector<eng::Action*> steps;
+    if (p.busy) steps.push_back(at0(kBusy));
+    steps.push_back(eng::ScaleTo::create(p.step, p.to));
+    steps.push_back(eng::ScaleTo::create(p.step, p.back));
+    if (action && !p.atOnce) steps.push_back(eng::CallFunc::create(action));
+    if (p.wait > 0) steps.push_back(eng::DelayTime::create(p.wait));
+    if (p.busy) steps.push_back(at0(kIdle));
+    eng::Action* run = button->runAction(eng::Sequence::create(steps));
+    if (action && p.atOnce) action();
+    return run;
+}
+
+// ---- pop-in, pop-out, stamp ----
+
+eng::Action* popIn(eng::Node* node, float delay, float settle, float grow, float peak) {
+    node->setScale(0.f);
+    return node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::ScaleTo::create(grow, peak),
+                                                 eng::ScaleTo::create(settle, 1.f)));
+}
+
+eng::Action* popOut(eng::Node* node, float delay, float shrink, float grow) {
+    return node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::ScaleTo::create(grow, 1.1f),
+                                                 eng::ScaleTo::create(shrink, 0.f)));
+}
+
+eng::Action* stamp(eng::Node* node, float delay, float peak, float settle) {
+    node->setScale(0.f);
+    return node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::ScaleTo::create(0.f, peak),
+                                                 eng::ScaleTo::create(settle, 1.f)));
+}
+
+// ---- popup close ----
+
+void popupClosed(eng::Layer* popup) {
+    isPushScene = false;
+    inputOn(popup, kBoth);
+}
+
+void closePopup(eng::Layer* popup, eng::Node* panel, const std::vector<eng::Node*>& buttons, const PopupClose& c,
+                std::function<void()> onClosed) {
+    if (c.sound) playEffect(kPopBackSound);
+    if (panel) popOut(panel, c.a, c.b);
+    for (eng::Node* button : buttons)
+        if (button) popOut(button, c.buttonWait, c.b);
+    popup->runAction(eng::Sequence::create(eng::DelayTime::create(c.r), eng::CallFunc::create([popup, onClosed] {
+                                               popupClosed(popup);
+                                               if (onClosed) onClosed();
+                                           }),
+                                           eng::RemoveSelf::create(true)));
+}
+
+// ---- popup construction ----
+
+void beginPopup(bool openSound) {
+    isPushScene = true;
+    if (openSound) playEffect(kPopOpenSound);
+}
+
+eng::Sprite* addDimmer(eng::Node* popup, int z) {
+    eng::Sprite* dimmer = eng::Sprite::create(kBlankPicture);
+    dimmer->setPosition(windowCentre());
+    dimmer->setScale(2.f);
+    popup->addChild(dimmer, z);
+    return dimmer;
+}
+
+bool popupBackAllowed(int keyCode, const eng::Node* dimmer) {
+    return keyCode == eng::keycode::kBack && isPushScene && dimmer && dimmer->getOpacity() == kIdle;
+}
+
+// ---- popup pause protocol ----
+
+void watchPopupClose(eng::Node* host, std::function<void()> onClosed, const std::string& key) {
+    host->schedule([host, onClosed = std::move(onClosed), key](float) {
+        if (isPushScene) return;
+        // Unscheduling destroys this callback: keep what the rest needs.
+        std::function<void()> fn = onClosed;
+        host->unschedule(key);
+        if (fn) fn();
+    }, key);
+}
+
+// ---- reward flight ----
+
+int rewardFlight(eng::Node* host, const RewardFlight& f) {
+    eng::SettingsStore& store = eng::SettingsStore::shared();
+    int stock = store.getInt(f.key);
+    if (stock < 0) {
+        eng::log("rewardFlight: stored %s was %d, counted as 0", f.key.c_str(), stock);
+        stock = 0;
+    }
+    stock = f.amount > 0 && stock > INT_MAX - f.amount ? INT_MAX : stock + f.amount;
+    store.setInt(f.key, stock);
+    store.flush();
+
+    if (f.stockButton)
+        f.stockButton->runAction(eng::Sequence::create(eng::DelayTime::create(2.0f), at0(kIdle)));
+    if (f.icon) {
+        eng::Vec2 target = f.icon->getPosition();
+        if (f.stockButton) {
+            target = f.stockButton->getPosition();
+            // Buttons and icons normally share the layer; otherwise land on the same window point.
+            if (f.stockButton->getParent() != f.icon->getParent() && f.stockButton->getParent() && f.icon->getParent())
+                target = f.icon->getParent()->convertToNodeSpace(f.stockButton->getParent()->convertToWorldSpace(target));
+        }
+        f.icon->runAction(eng::Sequence::create(
+            eng::Place::create(windowCentre()), eng::Show::create(), eng::ScaleTo::create(0.2f, 1.2f),
+            eng::ScaleTo::create(0.2f, 1.f), eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.f),
+            eng::MoveTo::create(1.0f, target), eng::Hide::create()));
+    }
+    eng::Node* badge = f.badge;
+    eng::Label* label = f.label;
+    std::string key = f.key;
+    std::function<void(int)> onLanded = f.onLanded;
+    host->runAction(eng::Sequence::create(eng::DelayTime::create(kFlightLanding), eng::CallFunc::create([=] {
+        const int now = eng::SettingsStore::shared().getInt(key);
+        if (badge) badge->setScale(1.f);
+        playEffect(kCollectSound);
+        if (label) label->setText(std::to_string(now));
+        if (onLanded) onLanded(now);
+    })));
+    return stock;
+}
+
+// ---- device squeeze and banner strip ----
+
+Device device() {
+    // A process that launched on both classes keeps both flags; the phone wins, as on the splash.
+    if (isIphone) return Device::Phone;
+    if (isIphoneX) return Device::TallPhone;
+    return Device::Other;
+}
+
+float squeezeY() {
+    switch (device()) {
+    case Device::Phone: return 0.76f;
+    case Device::TallPhone: return 0.63f;
+    case Device::Other: break;
+    }
+    return 1.f;
+}
+
+void squeeze(eng::Node* layer, bool multiply) {
+    if (device() == Device::Other) return;
+    if (multiply)
+        layer->setScaleY(layer->getScaleY() * squeezeY());
+    else
+        layer->setScale(1.f, squeezeY());
+}
+
+void stretchBackground(eng::Node* background, float phoneY, float tallY, bool multiply) {
+    float y = 1.f;
+    switch (device()) {
+    case Device::Phone: y = phoneY; break;
+    case Device::TallPhone: y = tallY; break;
+    case Device::Other: return;
+    }
+    background->setScaleY(multiply ? background->getScaleY() * y : y);
+}
+
+eng::ColorLayer* bannerStrip(eng::Node* layer, const Banner& b) {
+    const bool tall = device() == Device::TallPhone;
+    const float width = eng::Director::getInstance()->getWinSize().width;
+    eng::ColorLayer* strip = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 255), width, tall ? 193.f : 135.f);
+    strip->setScaleX(b.shown ? 2.f : 0.f);
+    layer->addChild(strip, b.z);
+    strip->setGlobalZOrder(b.globalZ);
+    strip->setPositionY(strip->getPositionY() - (tall ? b.dropTall : b.dropPhone));
+    return strip;
+}
+
+}  // namespace idioms
