@@ -1,0 +1,81 @@
+#pragma once
+// The module started through the headless harness and run to the home menu; then a plain
+// host screen (a layer that counts the touches reaching it) on which the popups are opened,
+// as the board and the menus open them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ballsort/BallSortState.h"
+#include "common/GameState.h"
+#include "engine/base/log.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/settings_store.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/probe.h"
+#include "services/JavaCalls.h"
+#include "tests/harness/harness.h"
+
+namespace popups {
+
+// A screen beneath a popup: claims every touch it gets and counts it.
+class HostLayer : public eng::Layer {
+public:
+    bool init() override {
+        auto* l = eng::TouchListener::create();
+        l->onTouchBegan = [this](eng::Touch*, eng::Event*) {
+            ++touches;
+            return true;
+        };
+        eng::EventDispatcher::shared().addEventListenerWithSceneGraphPriority(l, this);
+        setKeypadEnabled(true);
+        return true;
+    }
+    void onKeyReleased(int keyCode) override { ++keys; }
+    int touches = 0;
+    int keys = 0;
+};
+
+// The window position of a node's anchor point, through every squeezed or scaled parent.
+inline eng::Vec2 windowPos(const eng::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+class PopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h_.toHomeMenu();
+        openHost();
+    }
+
+    // Replaces the running scene with a fresh host screen, input on.
+    void openHost() {
+        eng::Scene* scene = eng::Scene::create();
+        host_ = eng::createInit<HostLayer>();
+        scene->addChild(host_);
+        eng::Director::getInstance()->replaceScene(scene);
+        h_.host().stepFrame();
+        h_.host().stepFrame();
+        isPushScene = false;
+        eng::EventDispatcher::shared().setEnabled(true);
+    }
+
+    void tapNode(const eng::Node* node) { h_.host().tap(windowPos(node)); }
+    void wait(double seconds) { h_.advance(seconds); }
+    void back() { h_.back(); }
+
+    std::size_t effects(const std::string& sound) { return h_.host().audio().countEffects(sound); }
+    eng::SettingsStore& store() { return eng::SettingsStore::shared(); }
+    FakeJavaCalls& java() { return h_.host().java(); }
+
+    // The rewarded video is shown and then reported after a few frames.
+    void scriptVideo(FakeJavaCalls::Report report) {
+        java().script("showRewardAd", FakeJavaCalls::Answer::True);
+        java().thenReport("showRewardAd", report, 3);
+    }
+
+    harness::Harness h_;
+    HostLayer* host_ = nullptr;
+};
+
+}  // namespace popups
