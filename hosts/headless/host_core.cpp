@@ -45,15 +45,9 @@ int depthOf(const eng::Node* node) {
 }
 }  // namespace
 
-HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {}
-
-HeadlessHost::~HeadlessHost() { stop(); }
-
-void HeadlessHost::start() {
-    if (started_) return;
-    started_ = true;
-    eng::logs::setEcho(options_.echoLog);
-    eng::logs::setKeep(options_.keepLog);
+void startModule(ModuleSetup setup) {
+    eng::logs::setEcho(setup.echoLog);
+    eng::logs::setKeep(setup.keepLog);
 
     eng::Director::getInstance()->reset();
     eng::EventDispatcher::shared().setEnabled(true);
@@ -65,37 +59,57 @@ void HeadlessHost::start() {
     assets.addSearchPath(std::string(BW_BINARY_DIR) + "/assets/generated");
     assets.loadManifest(std::string(BW_SOURCE_DIR) + "/assets/manifest.tsv");
 
-    eng::SettingsStore::shared().setKeepRecord(options_.keepLog);
-    eng::SettingsStore::shared().open(options_.dataDir);
+    eng::SettingsStore::shared().setKeepRecord(setup.keepLog);
+    eng::SettingsStore::shared().open(setup.dataDir);
 
-    auto audio = std::make_unique<eng::RecordingAudio>();
-    audio_ = audio.get();
-    eng::Audio::shared().setBackend(std::move(audio));
-
-    java_ = std::make_unique<FakeJavaCalls>();
-    java_->setClock([] { return eng::Director::getInstance()->getTotalTime(); });
-    JavaCalls::install(java_.get());
-
-    eng::UrlOpener::shared().setHandler(nullptr);  // logs "open URL ..."
+    eng::Audio::shared().setBackend(std::move(setup.audio));
+    JavaCalls::install(setup.java);
+    eng::UrlOpener::shared().setHandler(std::move(setup.openUrl));  // empty: logs "open URL ..."
 
     // The device's glue makes the view with the frame size before launching.
-    eng::Director::getInstance()->setView(eng::View::create("Brindlewick", options_.frame));
+    eng::Director::getInstance()->setView(eng::View::create("Brindlewick", setup.frame));
 
     moduleStartHook(nullptr);
     s_application->run();
 }
 
-void HeadlessHost::stop() {
-    if (!started_) return;
-    started_ = false;
+void stopModule() {
     eng::Director::getInstance()->reset();
     s_application.reset();
     NativeAdNetwork::resetForTests();
     NativeBridge::resetForTests();
     JavaCalls::install(nullptr);
-    java_.reset();
     eng::SettingsStore::shared().close();
     eng::Audio::shared().setBackend(nullptr);
+}
+
+HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {}
+
+HeadlessHost::~HeadlessHost() { stop(); }
+
+void HeadlessHost::start() {
+    if (started_) return;
+    started_ = true;
+    auto audio = std::make_unique<eng::RecordingAudio>();
+    audio_ = audio.get();
+    java_ = std::make_unique<FakeJavaCalls>();
+    java_->setClock([] { return eng::Director::getInstance()->getTotalTime(); });
+
+    ModuleSetup setup;
+    setup.dataDir = options_.dataDir;
+    setup.frame = options_.frame;
+    setup.echoLog = options_.echoLog;
+    setup.keepLog = options_.keepLog;
+    setup.audio = std::move(audio);
+    setup.java = java_.get();
+    startModule(std::move(setup));
+}
+
+void HeadlessHost::stop() {
+    if (!started_) return;
+    started_ = false;
+    stopModule();
+    java_.reset();
     audio_ = nullptr;
 }
 

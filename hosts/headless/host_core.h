@@ -8,15 +8,35 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/platform/audio.h"
 #include "hosts/headless/script.h"
 
 class FakeJavaCalls;
+class JavaCalls;
 namespace eng {
 class RecordingAudio;
 class Node;
 }
 
 namespace host {
+
+// The module's start-up as a device's glue performs it, shared by every host: a fresh engine,
+// the asset search paths (the checkout's assets, then the generated placeholders) and the
+// manifest, the settings store in the data folder, the audio backend, the Java calls, the URL
+// handler, the view of the frame size, then the start hook and the application's run().
+struct ModuleSetup {
+    std::string dataDir;
+    eng::Size frame{1080, 1920};
+    bool echoLog = true;
+    bool keepLog = true;  // keep log lines and the settings write record in memory
+    std::unique_ptr<eng::AudioBackend> audio;  // null: silent
+    JavaCalls* java = nullptr;                 // not owned; null: no Java (every method missing)
+    std::function<bool(const std::string& url)> openUrl;  // empty: URLs are only logged
+};
+void startModule(ModuleSetup setup);
+// Ends the module as a process exit would: scenes, the application object, the ad service and
+// bridge, the Java calls, the settings store (flushed and closed) and the audio backend.
+void stopModule();
 
 struct HostOptions {
     std::string dataDir;              // the settings folder; must be set
