@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "common/GameState.h"
 #include "engine/base/log.h"
@@ -24,6 +25,9 @@ protected:
         eng::Director::getInstance()->reset();
         eng::EventDispatcher::shared().setEnabled(true);
         eng::SettingsStore::shared().resetForTests();
+        // The real picture sizes: hit areas (the offer's shield, buttons) follow them.
+        eng::AssetCatalog::shared().clearManifest();
+        eng::AssetCatalog::shared().loadManifest(std::string(BW_SOURCE_DIR) + "/assets/manifest.tsv");
         auto audio = std::make_unique<eng::RecordingAudio>();
         audio_ = audio.get();
         eng::Audio::shared().setBackend(std::move(audio));
@@ -36,6 +40,7 @@ protected:
     void TearDown() override {
         eng::Director::getInstance()->reset();
         eng::Audio::shared().setBackend(nullptr);
+        eng::AssetCatalog::shared().clearManifest();
         eng::EventDispatcher::shared().setEnabled(true);
         resetGameStateForTests();
     }
