@@ -1,6 +1,20 @@
 #include "ballsort/LMBallSort.h"
 
-#include "engine/base/log.h"
+#include "app/MainScreen.h"
+#include "ballsort/BallSortState.h"
+#include "ballsort/LCBallSort.h"
+#include "ballsort/LevelBallSort.h"
+#include "ballsort/Theme.h"
+#include "common/GameState.h"
+#include "common/ScreenIdioms.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/widgets/progress_timer.h"
+
+namespace {
+
+constexpr const char* kFont = "calibrib.ttf";
+
+}  // namespace
 
 eng::Scene* LMBallSort::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -11,6 +25,106 @@ eng::Scene* LMBallSort::createScene() {
 LMBallSort* LMBallSort::create() { return eng::createInit<LMBallSort>(); }
 
 bool LMBallSort::init() {
-    eng::log("LMBallSort: screen not built yet");
+    if (!eng::Layer::init()) return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float topY = idioms::device() == idioms::Device::TallPhone ? 1180.f : 1115.f;
+
+    isPushScene = true;
+    adFlg = 0;
+
+    background = eng::Sprite::create("b_bg_1.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, 0);
+
+    backBtn = eng::Sprite::create("b_lvl_back_btn.png");
+    backBtn->setPosition(68, topY);
+    addChild(backBtn, 0);
+
+    themeBtn = eng::Sprite::create("b_lvl_theme_btn.png");
+    themeBtn->setPosition(700, topY);
+    addChild(themeBtn, 0);
+
+    title = eng::Label::create("GAME MODE", kFont, 80);
+    title->setPosition(384, topY);
+    title->setColor(eng::Color3B(255, 255, 255));
+    addChild(title, 0);
+
+    for (modeIndex = 0; modeIndex < kModes; ++modeIndex) {
+        eng::Sprite* tile = eng::Sprite::create("play_" + std::to_string(modeIndex) + ".png");
+        tile->setPosition(384, topY - 180 - 190 * modeIndex);
+        addChild(tile, 0);
+        modeTiles[modeIndex] = tile;
+
+        solvedCount = LCBallSort::solvedCount(modeIndex);
+        const eng::Size size = tile->getContentSize();
+
+        eng::Label* solved = eng::Label::create(std::to_string(solvedCount) + "/250", kFont, 38, eng::Size(),
+                                                eng::TextHAlignment::Right);
+        solved->setColor(eng::Color3B(255, 255, 0));
+        solved->setAnchorPoint(eng::Vec2(1.f, 0.5f));
+        solved->setPosition(450, 0.65f * size.height);
+        tile->addChild(solved);
+        solvedLabels[modeIndex] = solved;
+
+        eng::ProgressTimer* bar = eng::ProgressTimer::create(eng::Sprite::create("progress.png"));
+        bar->setType(eng::ProgressTimer::Type::Bar);
+        bar->setMidpoint(eng::Vec2(0.f, 0.5f));
+        bar->setBarChangeRate(eng::Vec2(1.f, 0.f));
+        bar->setPercentage(float(double(solvedCount) * 100.0 / LCBallSort::kLevelsPerMode));
+        bar->setPosition(227, 48.5f);
+        tile->addChild(bar);
+        progressBars[modeIndex] = bar;
+    }
+
+    idioms::listenTouches(
+        this, [this](eng::Touch* t) { return onTouchesBegan(t, nullptr); },
+        [this](eng::Touch* t) { onTouchesMoved(t, nullptr); }, [this](eng::Touch* t) { onTouchesEnded(t, nullptr); });
+    idioms::gateEntry(this, 1.0f, idioms::kBoth);
+
+    clrLyr = idioms::bannerStrip(this);
+    idioms::squeeze(this);
+    idioms::stretchBackground(background, 1.1f, 1.45f);
     return true;
+}
+
+void LMBallSort::clickedSound() { idioms::playEffect(idioms::kTapSound); }
+
+void LMBallSort::openTheme() {
+    Theme* popup = Theme::create();
+    if (!popup) return;
+    popup->setScale(isPad ? 1.3f : 1.12f);
+    addChild(popup, 100);
+}
+
+bool LMBallSort::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+    idioms::storeLocation(this, touch);
+    if (isPushScene || isTheme) return true;
+
+    const idioms::Press press{.wait = 0.5f, .busy = true};
+    if (idioms::hitButton(backBtn, location, idioms::BusyTest::Opacity)) {
+        idioms::press(backBtn, press, [] { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); });
+    } else if (idioms::hitButton(themeBtn, location, idioms::BusyTest::Opacity)) {
+        idioms::press(themeBtn, press, [this] { openTheme(); });
+    }
+
+    for (modeIndex = 0; modeIndex < kModes; ++modeIndex) {
+        eng::Sprite* tile = modeTiles[modeIndex];
+        if (!idioms::hitButton(tile, location, idioms::BusyTest::Opacity)) continue;
+        tile->runAction(eng::Sequence::create(eng::FadeTo::create(0.f, idioms::kBusy), eng::ScaleTo::create(0.2f, 0.9f),
+                                              eng::ScaleTo::create(0.2f, 1.f), eng::DelayTime::create(2.0f)));
+        idioms::playEffect(idioms::kTapSound);
+        idioms::inputOff(this, idioms::kBoth);
+        whichLevel = modeIndex;
+        eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, LevelBallSort::createScene()));
+    }
+    return true;
+}
+
+void LMBallSort::onTouchesMoved(eng::Touch* touch, eng::Event*) { idioms::storeLocation(this, touch); }
+
+void LMBallSort::onTouchesEnded(eng::Touch* touch, eng::Event*) { idioms::storeLocation(this, touch); }
+
+void LMBallSort::onKeyReleased(int keyCode) {
+    if (keyCode != eng::keycode::kBack || isTheme) return;
+    eng::Director::getInstance()->replaceScene(MainScreen::createScene());
 }
