@@ -1,5 +1,6 @@
 #include "app/MainScreen.h"
 
+#include "ballsort/LMBallSort.h"
 #include "common/Design.h"
 #include "common/GameState.h"
 #include "common/ScreenIdioms.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/event_dispatcher.h"
+#include "engine/runtime/transition.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/widgets/scroll_view.h"
 #include "engine/scene/widgets/ui_button.h"
@@ -284,7 +286,7 @@ void MainScreen::playLvl(float) {
         notBuiltYet("Number Puzzle size select");
         break;
     case 1:  // Ball Sort: the mode menu, fade of 1.0 s
-        notBuiltYet("Ball Sort mode menu");
+        eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, LMBallSort::createScene()));
         break;
     case 2:  // Sudoku: the difficulty popup over the home menu at z 500
         notBuiltYet("Sudoku difficulty popup");

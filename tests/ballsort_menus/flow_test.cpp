@@ -98,6 +98,13 @@ protected:
     BallSort* board = nullptr;
 };
 
+TEST_F(Flow, AFreshInstallShowsEveryModeAtZeroFromTheHomeMenu) {
+    LMBallSort* menu = toModeMenu();
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < LMBallSort::kModes; ++i) EXPECT_EQ(menu->solvedLabels[i]->getText(), "0/250") << i;
+    ASSERT_TRUE(eng::Director::getInstance()->getRunningScene());
+}
+
 TEST_F(Flow, SolvingLevelOneAdvancesTheModeOnceAndTheGridShowsIt) {
     ASSERT_NE(toGrid(0), nullptr);
     ASSERT_NE(playLevel(0), nullptr);
