@@ -354,31 +354,52 @@ TEST_F(HomeTest, BackExitsOnlyWhileNoPopupHoldsTheGate) {
 
 // ---- entries ----
 
-TEST_F(HomeTest, AnEntryWhoseScreenIsNotBuiltSaysSoAndGivesTheMenuItsInputBack) {
-    const struct { int entry; const char* line; } cases[] = {
-        {0, "playLvl: Number Puzzle size select is not built yet"},
-        {1, "playLvl: Ball Sort mode menu is not built yet"},
-        {2, "playLvl: Sudoku difficulty popup is not built yet"},
-        {3, "playLvl: Block Move pack menu is not built yet"},
+// 0.5 s after an entry's tap the home menu opens the puzzle: a scene change through a fade
+// of 1.0 s (Ball Sort, Block Move) or a popup over itself at z 500 (Number Puzzle, Sudoku).
+// Until that puzzle's screen exists the entry says so in the log and gives the menu its
+// input back; each row holds whichever applies.
+TEST(HomeEntries, AnEntryPressesThenOpensItsPuzzleOrSaysItIsNotBuiltYet) {
+    const struct { int entry; const char* line; bool popup; } cases[] = {
+        {0, "playLvl: Number Puzzle size select is not built yet", true},
+        {1, "playLvl: Ball Sort mode menu is not built yet", false},
+        {2, "playLvl: Sudoku difficulty popup is not built yet", true},
+        {3, "playLvl: Block Move pack menu is not built yet", false},
     };
     for (const auto& c : cases) {
-        const std::size_t before = tapSounds();
-        tapNode(home_->entryBackground(c.entry));
-        EXPECT_EQ(home_->chosenEntry(), c.entry);
-        EXPECT_EQ(tapSounds(), before + 1);
+        harness::Harness h;
+        h.toHomeMenu();
+        MainScreen* home = runningHome();
+        ASSERT_NE(home, nullptr);
+        eng::Sprite* bg = home->entryBackground(c.entry);
+        const eng::Vec2 at = windowPos(bg);
+        h.tap(at.x, at.y);
+        EXPECT_EQ(home->chosenEntry(), c.entry);
+        EXPECT_EQ(h.host().audio().countEffects("tap wood level.mp3"), 1u);
         EXPECT_FALSE(eng::EventDispatcher::shared().isEnabled());
-        EXPECT_FALSE(home_->isKeypadEnabled());
-        h_.advance(0.2 - 1.0 / 60);  // the press began in the tap's last frame
-        EXPECT_NEAR(home_->entryBackground(c.entry)->getScale(), 0.9f, 1e-4);
-        h_.advance(0.25);
+        EXPECT_FALSE(home->isKeypadEnabled());
+        h.advance(0.2 - 1.0 / 60);  // the press began in the tap's last frame
+        EXPECT_NEAR(bg->getScale(), 0.9f, 1e-4);
+        h.advance(0.25);
+        const std::size_t children = home->getChildrenCount();
         EXPECT_FALSE(eng::logs::contains(c.line));
-        h_.advance(0.1);
-        EXPECT_TRUE(eng::logs::contains(c.line)) << c.entry;
-        EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled());
-        EXPECT_TRUE(home_->isKeypadEnabled());
-        EXPECT_EQ(runningHome(), home_);
-        h_.advance(1.5);
-        EXPECT_EQ(home_->entryBackground(c.entry)->getScale(), 1.f);
+        EXPECT_FALSE(eng::Director::getInstance()->hasPendingSceneChange());
+        h.advance(0.1);  // 0.5 s after the tap
+        auto* d = eng::Director::getInstance();
+        if (eng::logs::contains(c.line)) {
+            EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled());
+            EXPECT_TRUE(home->isKeypadEnabled());
+            EXPECT_EQ(runningHome(), home);
+            h.advance(1.5);
+            EXPECT_EQ(bg->getScale(), 1.f);
+        } else if (c.popup) {
+            ASSERT_EQ(home->getChildrenCount(), children + 1) << c.entry;
+            EXPECT_EQ(home->getChildren().back()->getLocalZOrder(), 500);
+        } else {
+            ASSERT_TRUE(d->hasPendingSceneChange() || d->isInTransition()) << c.entry;
+            h.host().stepFrame();
+            ASSERT_NE(d->getTransition(), nullptr);
+            EXPECT_DOUBLE_EQ(d->getTransition()->getDuration(), 1.0);
+        }
     }
 }
 
