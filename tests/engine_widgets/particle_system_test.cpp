@@ -81,11 +81,13 @@ TEST_F(ParticleTest, MissingFileGivesAnInertEmitterWithTheWholeLifeCycle) {
     EXPECT_EQ(a->getParent(), layer);  // stays without auto-remove
 
     // With auto-remove the finished emitter leaves its parent.
+    RefPtr<ParticleSystem> keep(b);  // outlives its removal, to be looked at
     b->setAutoRemoveOnFinish(true);
     b->resetSystem();
-    frames(60);
-    EXPECT_EQ(b->getParent(), nullptr);
+    frames(59);
+    EXPECT_EQ(b->getParent(), layer);
     frames(1);
+    EXPECT_EQ(b->getParent(), nullptr);
 }
 
 TEST_F(ParticleTest, ParsedFileDrivesDurationAndParticles) {
@@ -133,6 +135,7 @@ TEST_F(ParticleTest, ParsedFileDrivesDurationAndParticles) {
 TEST_F(ParticleTest, StopKeepsLiveParticlesUntilTheyDieAndPausedSystemsStandStill) {
     write("burst.plist", kBurst);
     ParticleSystem* p = add(ParticleSystem::create("burst.plist"));
+    RefPtr<ParticleSystem> keep(p);
     p->setAutoRemoveOnFinish(true);
     frames(10);
     p->stopSystem();
@@ -146,7 +149,6 @@ TEST_F(ParticleTest, StopKeepsLiveParticlesUntilTheyDieAndPausedSystemsStandStil
     EXPECT_EQ(p->getParticleCount(), live);  // not emitting any more
     frames(60);
     EXPECT_EQ(p->getParent(), nullptr);  // gone once the last one died
-    frames(1);
 }
 
 struct BadFile {
