@@ -191,8 +191,7 @@ TEST_F(OfferTest, TheWatchButtonClosesOnItsTimelineThenRequestsAVideoAndPollsIt)
             check();
         }
         to(gone);
-        EXPECT_EQ(shield->getParent(), nullptr);
-        EXPECT_EQ(panel->getParent(), nullptr);
+        EXPECT_EQ(panel->getParent(), nullptr);  // the offer holds its panel; the shield is gone
         EXPECT_FALSE(WatchVideoOffer::isOpenOn(layer));
         EXPECT_TRUE(offer->isRemoved());
         EXPECT_EQ(offer->panel(), nullptr);
@@ -260,7 +259,7 @@ TEST_F(OfferTest, OnlyOneOfferAtATimeOnAScreenSoNoShieldIsEverOrphaned) {
     std::vector<std::shared_ptr<WatchVideoOffer>> opened;
     int refused = 0;
     for (int i = 0; i < 2; ++i) {
-        layer->runAction(eng::Sequence::create(eng::DelayTime::create(0.4f + 0.05f * i), eng::CallFunc::create([&] {
+        layer->runAction(eng::Sequence::create(eng::DelayTime::create(0.4f + 0.05f * i), eng::CallFunc::create([&, i] {
             if (auto o = openOffer(i == 0 ? extraTubeSpec() : freeHintSpec()))
                 opened.push_back(o);
             else
