@@ -17,6 +17,8 @@
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/widgets/particle_system.h"
+#include "engine/scene/widgets/progress_timer.h"
 #include "services/JavaCalls.h"
 #include "services/NativeAdNetwork.h"
 #include "services/NativeBridge.h"
@@ -26,10 +28,15 @@ namespace {
 constexpr float kDesignW = 768.f;
 constexpr float kDesignH = 1024.f;
 
-// The picture or text a node shows, for dumps and lookups.
+// The picture or text a node shows, for dumps and lookups. Menu items and UI buttons are
+// sprites of their current picture; a progress bar shows its own sprite (not in the tree) and
+// an emitter is named by its particle file.
 std::string shownName(const eng::Node* node) {
     if (auto* sprite = dynamic_cast<const eng::Sprite*>(node)) return sprite->pictureName();
     if (auto* label = dynamic_cast<const eng::Label*>(node)) return label->getText();
+    if (auto* bar = dynamic_cast<const eng::ProgressTimer*>(node))
+        return bar->getSprite() ? bar->getSprite()->pictureName() : std::string();
+    if (auto* emitter = dynamic_cast<const eng::ParticleSystem*>(node)) return emitter->getFileName();
     return {};
 }
 
