@@ -15,6 +15,7 @@
 #include "engine/base/random.h"
 #include "engine/platform/settings_store.h"
 #include "engine/runtime/engine.h"
+#include "engine/scene/widgets/particle_system.h"
 
 namespace {
 
@@ -76,8 +77,9 @@ std::string panelPicture(int skin) { return pictureOf("b_bg_%d_panel.png", clamp
 std::string tubePicture(int skin) { return pictureOf("b_tube_theme_%d.png", clampIndex(skin) % 2); }
 
 // The completion burst of a tube, stopped until the tube is finished.
-eng::Node* makeTubeParticle() {
-    eng::Node* p = eng::Node::create();  // stand-in until the particle widget lands
+eng::ParticleSystem* makeTubeParticle() {
+    eng::ParticleSystem* p = eng::ParticleSystemQuad::create("particle_texture4.plist");
+    p->stopSystem();
     return p;
 }
 
@@ -272,7 +274,7 @@ void BallSort::setTouchOn() {
 void BallSort::keyPadEnable() { idioms::inputOn(this, idioms::kBackKey); }
 
 void BallSort::burstParticles(int t) {
-    if (t >= 0 && t < tubeCount && tubeParticle[t]) eng::log("BallSort: particles of tube %d", t);
+    if (t >= 0 && t < tubeCount && tubeParticle[t]) tubeParticle[t]->resetSystem();
 }
 
 bool BallSort::isExtraTubeLocked() const {

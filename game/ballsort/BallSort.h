@@ -7,6 +7,7 @@
 // position equals slotPos[t][k]. Every path that moves a ball between tubes changes both
 // tubes' opacities in the same step.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -15,12 +16,13 @@
 namespace eng {
 class Event;
 class Label;
-class Menu;
-class MenuItem;
 class ParticleSystem;
 class Sprite;
 class Touch;
 }  // namespace eng
+namespace idioms {
+class WatchVideoOffer;
+}
 
 struct BallSortRow;
 
@@ -75,7 +77,7 @@ public:
 
     bool isBusy() const { return busy; }
     bool isExtraTubeLocked() const;
-    bool isOfferOpen() const { return offerPanel != nullptr; }
+    bool isOfferOpen() const;
 
     // ---- members (node pointers are owned by the scene graph) ----
     eng::Sprite* background = nullptr;
@@ -104,16 +106,11 @@ public:
     int openBall = 0, openSkin = 0;
     std::array<std::string, kMaxTubes> tubeStr;
     bool busy = false;
-    std::array<eng::Node*, kMaxTubes> tubeParticle{};
+    std::array<eng::ParticleSystem*, kMaxTubes> tubeParticle{};
     std::array<int, kMaxTubes> tubeOrder{};
     std::array<bool, kMaxTubes> doneTag{};
-    // The unlock offer's nodes, null while it is closed.
-    eng::MenuItem* offerShieldItem = nullptr;
-    eng::Menu* offerShieldMenu = nullptr;
-    eng::Sprite* offerPanel = nullptr;
-    eng::MenuItem* offerWatchBtn = nullptr;
-    eng::MenuItem* offerCloseBtn = nullptr;
-    eng::Menu* offerButtonsMenu = nullptr;
+    // The unlock offer (its shield, panel and buttons); kept after it closes.
+    std::shared_ptr<idioms::WatchVideoOffer> offer;
 
 protected:
     ~BallSort() override;
@@ -153,8 +150,6 @@ private:
     void undoRefill();
     void skipRequest();
     void skipReward();
-    bool offerButtonsBusy() const;
-    void closeOffer(bool watch);
 
     Lift lift_;
     bool resetting_ = false;  // the delayed reset's balls are still settling

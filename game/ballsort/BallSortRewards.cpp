@@ -1,11 +1,12 @@
 // The Ball Sort board's video rewards: the locked extra tube's offer, the undo refill and the
 // skip. Each asks the ad service for a video and polls its result every frame (RewardPoll).
-#include <algorithm>
-
 #include "ballsort/BallSort.h"
+#include "ballsort/LCBallSort.h"
 #include "ballsort/LMBallSort.h"
 #include "common/GameState.h"
+#include "common/Design.h"
 #include "common/ScreenIdioms.h"
+#include "common/WatchVideoOffer.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/platform/settings_store.h"
@@ -14,15 +15,35 @@
 
 // ---- the locked extra tube ----
 
-void BallSort::funHintPopup() { eng::log("BallSort: unlock offer not built yet"); }
+void BallSort::funHintPopup() {
+    idioms::OfferSpec spec;
+    idioms::applyNumbers(spec, idioms::kBallSortExtraTube);
+    spec.openSound = false;
+    spec.panel = {"unlock_tube_pop.png", {designX(384), designY(550)}};
+    spec.watch = {"u_watch_now_btn.png", {designX(384), designY(320)}};
+    spec.close = {"unlock_close_button.png", {designX(670), designY(800)}};
+    spec.pollKey = kUnlockPoll;
+    idioms::OfferHandlers handlers;
+    handlers.onEarned = [this] { getReward(); };
+    // Not completed: the tube simply stays locked.
+    auto opened = idioms::WatchVideoOffer::open(this, spec, std::move(handlers));
+    if (!opened) {
+        // One is open already: the lock stays as it was.
+        videoIcon->stopAllActions();
+        return;
+    }
+    offer = opened;
+}
 
-void BallSort::ResumeBtnClicked() {}
+void BallSort::ResumeBtnClicked() {
+    if (offer) offer->tap(idioms::WatchVideoOffer::Button::Watch);
+}
 
-void BallSort::cancleBtnClicked() {}
+void BallSort::cancleBtnClicked() {
+    if (offer) offer->tap(idioms::WatchVideoOffer::Button::Close);
+}
 
-bool BallSort::offerButtonsBusy() const { return false; }
-
-void BallSort::closeOffer(bool) {}
+bool BallSort::isOfferOpen() const { return idioms::WatchVideoOffer::isOpenOn(this); }
 
 void BallSort::getReward() { videoIcon->setOpacity(0); }
 
@@ -72,18 +93,8 @@ void BallSort::skipReward() {
         eng::log("BallSort: skip reward ignored, the board is already being left");
         return;
     }
-    eng::SettingsStore& store = eng::SettingsStore::shared();
-    const std::string key = "gBSPCLvl_" + std::to_string(whichLevel);
-    int solved = store.getInt(key);
-    if (solved < 0 || solved > 250) {
-        eng::log("BallSort: stored %s = %d is out of range, clamped", key.c_str(), solved);
-        solved = std::clamp(solved, 0, 250);
-    }
-    if (whichSubLevel >= solved) {
-        store.setInt(key, solved + 1);
-        store.flush();
-    }
+    LCBallSort::applyLevelProgress();  // the rule the level-complete overlay applies
     ++whichSubLevel;
-    eng::Scene* next = whichSubLevel >= 250 ? LMBallSort::createScene() : BallSort::createScene();
+    eng::Scene* next = whichSubLevel >= LCBallSort::kLevelsPerMode ? LMBallSort::createScene() : BallSort::createScene();
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, next));
 }

@@ -132,13 +132,21 @@ TEST_F(BoardPlay, BackKeyOpensTheSettingsPopupWithoutArmingTheReskin) {
     EXPECT_TRUE(isPushScene);
     EXPECT_TRUE(eng::logs::contains("whichSubLevel= 0"));
     EXPECT_FALSE(board->isScheduled(&BallSort::isThemeChange));
-    // Under the popup the board ignores taps and a second Back.
+    h.advance(0.6);
+    // Under the popup the board ignores taps; Back closes the popup and opens no second one.
     tapTube(0);
     EXPECT_FALSE(ballLifted());
+    flgBall = 1;
     h.back();
-    int popups = 0;
-    for (eng::Node* c : board->getChildren()) popups += dynamic_cast<Setting*>(c) != nullptr;
-    EXPECT_EQ(popups, 1);
+    h.advance(0.6);
+    EXPECT_EQ(settingsPopup(), nullptr);
+    EXPECT_FALSE(isPushScene);
+    EXPECT_EQ(board->ballSprite[0][0]->pictureName(), "b_theme_1_1.png") << "the re-skin was not armed";
+    tapTube(0);
+    EXPECT_TRUE(ballLifted());
+    settle();
+    h.back();
+    EXPECT_NE(settingsPopup(), nullptr) << "the back key opens it again";
 }
 
 TEST_F(BoardPlay, SettingsButtonOpensThePopupAndTheReskinAppliesWhenItCloses) {
@@ -156,10 +164,11 @@ TEST_F(BoardPlay, SettingsButtonOpensThePopupAndTheReskinAppliesWhenItCloses) {
     // The theme popup changes the ball set and skin; nothing changes while a popup is open.
     flgBall = 2;
     flgSkin = 1;
-    h.advance(0.2);
+    h.advance(0.6);
     EXPECT_EQ(board->ballSprite[0][0]->pictureName(), "b_theme_1_1.png");
-    isPushScene = false;  // the popup's close
-    h.advance(1.0 / 30);
+    h.back();  // closes the settings popup
+    h.advance(0.6);
+    ASSERT_EQ(settingsPopup(), nullptr);
     EXPECT_EQ(board->ballSprite[0][0]->pictureName(), "b_theme_3_1.png");
     EXPECT_EQ(board->ballSprite[1][0]->pictureName(), "b_theme_3_4.png");
     EXPECT_EQ(board->background->pictureName(), "b_bg_2.png");

@@ -1,5 +1,6 @@
 // The board's video rewards through the recording Java fake: the undo refill and the skip,
 // each with a video earned and one not completed, and the skip's guards.
+#include "ballsort/LCBallSort.h"
 #include "ballsort/LMBallSort.h"
 #include "board_fixture.h"
 #include "engine/runtime/probe.h"
@@ -52,7 +53,12 @@ TEST_F(BoardRewards, EarnedUndoRefillFliesThreeUndosToTheButton) {
     const double granted = waitForResult(BallSort::kUndoPoll);
     EXPECT_TRUE(eng::logs::contains("Reward Complated"));
     EXPECT_FALSE(board->isScheduled(BallSort::kUndoPoll));
-    EXPECT_EQ(stored("globleUndo"), 3) << "stored (and flushed) at once";
+    EXPECT_EQ(stored("globleUndo"), 3) << "stored at once";
+    const auto& writes = eng::SettingsStore::shared().writes();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().key, "globleUndo");
+    EXPECT_EQ(writes.back().value, "3");
+    EXPECT_GT(eng::SettingsStore::shared().flushCount(), writes.back().flushIndex) << "and flushed";
     EXPECT_TRUE(board->hintIcon->isVisible());
     EXPECT_EQ(board->hintIcon->getPosition(), eng::Vec2(384, 512));
 
@@ -114,6 +120,14 @@ TEST_F(BoardRewards, EarnedSkipOpensTheNextLevelAndRecordsProgressOnce) {
     EXPECT_EQ(stored("gBSPCLvl_0"), 0) << "applied after 1.0 s";
     h.advance(1.0 + 2.0 / 60);
     EXPECT_EQ(stored("gBSPCLvl_0"), 1);
+    int progressWrites = 0;
+    for (const auto& w : eng::SettingsStore::shared().writes()) {
+        if (w.key != "gBSPCLvl_0") continue;
+        ++progressWrites;
+        EXPECT_EQ(w.value, "1");
+        EXPECT_GT(eng::SettingsStore::shared().flushCount(), w.flushIndex) << "flushed";
+    }
+    EXPECT_EQ(progressWrites, 1);
     EXPECT_EQ(whichSubLevel, 1);
     h.advance(1.2);
     BallSort* next = runningBoard();
@@ -184,9 +198,11 @@ TEST_F(BoardRewards, SkipEarnedAfterTheLevelIsSolvedIsIgnored) {
     ASSERT_TRUE(isLvlDone);
     h.advance(10.0);
     EXPECT_TRUE(eng::logs::contains("skip reward ignored"));
-    EXPECT_EQ(stored("gBSPCLvl_0"), 0) << "only the overlay records a solved level";
+    EXPECT_EQ(stored("gBSPCLvl_0"), 1) << "recorded once, by the overlay";
     EXPECT_EQ(whichSubLevel, 0);
     EXPECT_EQ(runningBoard(), board);
+    EXPECT_NE(childOf<LCBallSort>(board), nullptr);
+    EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled()) << "the ignored grant leaves input alone";
 }
 
 TEST_F(BoardRewards, LevelSolvedInTheSecondAfterTheSkipIsGrantedIsNotSkippedToo) {
@@ -208,9 +224,12 @@ TEST_F(BoardRewards, LevelSolvedInTheSecondAfterTheSkipIsGrantedIsNotSkippedToo)
     h.advance(0.5);
     ASSERT_TRUE(isLvlDone) << "the last ball landed after the grant";
     h.advance(3.0);
-    EXPECT_EQ(stored("gBSPCLvl_0"), 0);
+    EXPECT_TRUE(eng::logs::contains("skip reward ignored"));
+    EXPECT_EQ(stored("gBSPCLvl_0"), 1) << "recorded once, by the overlay";
     EXPECT_EQ(whichSubLevel, 0);
     EXPECT_EQ(runningBoard(), board);
+    EXPECT_NE(childOf<LCBallSort>(board), nullptr);
+    EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled()) << "the overlay switches input back on";
 }
 
 }  // namespace
