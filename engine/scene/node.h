@@ -97,8 +97,10 @@ public:
     // --- tree ---
     // Children are kept in draw order. Adding a node that already has a parent is refused
     // with a log line.
+    // Every overload ends in the virtual one, so a container node (a scroll view) can put
+    // its children elsewhere whatever pointer type the caller holds.
     void addChild(Node* child);
-    void addChild(Node* child, int localZ);
+    virtual void addChild(Node* child, int localZ);
     void addChild(Node* child, int localZ, int tag);
     void addChild(Node* child, int localZ, const std::string& name);
     Node* getChildByTag(int tag) const;  // first in draw order

@@ -64,14 +64,13 @@ TEST_F(ScrollViewTest, PercentOffsetAndInnerContainerPosition) {
     EXPECT_TRUE(logs::contains("not a number"));
 }
 
-TEST_F(ScrollViewTest, ChildrenAddedThroughANodePointerAreMovedIntoTheContainer) {
+TEST_F(ScrollViewTest, ChildrenAddedThroughANodePointerGoIntoTheContainerAtOnce) {
     ScrollView* v = list();
     v->jumpToTop();
     Node* asNode = v;
     Sprite* s = Sprite::create("art.png");
     s->setPosition(100, 2900);
-    asNode->addChild(s, 0, 4);  // Node::addChild is not virtual: the view adopts it at its update
-    frames(1);
+    asNode->addChild(s, 0, 4);
     EXPECT_EQ(s->getParent(), v->getInnerContainer());
     EXPECT_EQ(v->getChildByTag(4), s);
     EXPECT_EQ(s->getPosition(), Vec2(100, 2900));

@@ -52,22 +52,7 @@ bool ScrollView::init() {
     inner_->setAnchorPoint({0, 0});
     Node::addChild(inner_, 0);
     placeInner();
-    scheduleUpdate();
     return true;
-}
-
-void ScrollView::update(float) { adoptStrayChildren(); }
-
-void ScrollView::adoptStrayChildren() {
-    if (!inner_ || Node::getChildrenCount() <= 1) return;
-    const std::vector<Node*> strays = Node::getChildren();
-    for (Node* child : strays) {
-        if (child == inner_ || child->getParent() != this) continue;
-        RefPtr<Node> keep(child);
-        const int z = child->getLocalZOrder();
-        Node::removeChild(child, false);
-        inner_->addChild(child, z);
-    }
 }
 
 // ---- sizes ----
@@ -103,10 +88,7 @@ void ScrollView::applyOffset(float offset) {
 
 // ---- children ----
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
 void ScrollView::addChild(Node* child, int localZ) { inner_->addChild(child, localZ); }
-void ScrollView::addChild(Node* child, int localZ, int tag) { inner_->addChild(child, localZ, tag); }
-void ScrollView::addChild(Node* child, int localZ, const std::string& name) { inner_->addChild(child, localZ, name); }
 Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
 Node* ScrollView::getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
 const std::vector<Node*>& ScrollView::getChildren() const { return inner_->getChildren(); }
@@ -251,7 +233,6 @@ void ScrollView::childTouchEnded(Touch* touch) {
 }
 
 void ScrollView::onEnter() {
-    adoptStrayChildren();
     Node::onEnter();
     if (listener_ && listener_->isRegistered()) return;
     if (listener_) listener_->release();

@@ -5,9 +5,8 @@
 // space that shows a window onto the inner container. Its anchor starts at (0, 0). The inner
 // container is a plain node whose size is set apart (never smaller than the view) and whose
 // bottom-left corner sits at (0, innerY) in the scroll view's space. Children added to the
-// scroll view go into the inner container: through a ScrollView pointer at once; through a
-// Node pointer (Node::addChild is not virtual) at the view's next update, before that frame
-// is drawn, keeping their position as a position in the content.
+// scroll view, through any pointer type, go into the inner container; their position is a
+// position in the content.
 //
 // Offset and percent. The scroll range is R = inner height - view height (0 when the
 // content fits). The offset is how far the content is scrolled down from its top, 0..R:
@@ -69,10 +68,8 @@ public:
     Node* getInnerContainer() const { return inner_; }
 
     // ---- children: these act on the inner container ----
-    void addChild(Node* child);
-    void addChild(Node* child, int localZ);
-    void addChild(Node* child, int localZ, int tag);
-    void addChild(Node* child, int localZ, const std::string& name);
+    using Node::addChild;
+    void addChild(Node* child, int localZ) override;
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     const std::vector<Node*>& getChildren() const;
@@ -122,7 +119,6 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void update(float dt) override;
 
 protected:
     ~ScrollView() override;
@@ -132,7 +128,6 @@ private:
     void applyOffset(float offset);
     float offsetForPercent(float percent) const;
     void placeInner();
-    void adoptStrayChildren();
     void startScroll(float targetOffset, float time, bool attenuated);
     void beginTracking(Touch* touch);
     void endTracking();
