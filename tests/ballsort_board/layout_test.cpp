@@ -5,6 +5,7 @@
 
 #include "board_fixture.h"
 #include "engine/runtime/probe.h"
+#include "engine/scene/widgets/particle_system.h"
 
 namespace boardtest {
 namespace {
@@ -26,6 +27,11 @@ TEST_F(BoardLayout, ModeZeroLevelOneLaysOutSixTubesAndStoresThreeUndos) {
         EXPECT_EQ(board->tubeSprite[t]->getAnchorPoint(), Vec2(0.5f, 0.13f));
         EXPECT_EQ(board->tubeSprite[t]->getLocalZOrder(), 2);
         EXPECT_EQ(board->tubeSprite[t]->pictureName(), "b_tube_theme_0.png");
+        ASSERT_NE(board->tubeParticle[t], nullptr);
+        EXPECT_EQ(board->tubeParticle[t]->getFileName(), "particle_texture4.plist");
+        EXPECT_EQ(board->tubeParticle[t]->getPosition(), expected[t] + Vec2(0, 70));
+        EXPECT_EQ(board->tubeParticle[t]->getLocalZOrder(), 3);
+        EXPECT_FALSE(board->tubeParticle[t]->isActive()) << "stopped until the tube is finished";
     }
     EXPECT_EQ(board->ballSprite[0][0]->getPosition(), Vec2(193, 592));
     EXPECT_EQ(board->ballSprite[0][3]->getPosition(), Vec2(193, 592 + 3 * 66));

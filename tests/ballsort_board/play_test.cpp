@@ -6,6 +6,7 @@
 #include "ballsort/LCBallSort.h"
 #include "ballsort/Setting.h"
 #include "board_fixture.h"
+#include "engine/scene/widgets/particle_system.h"
 #include "tools/ballsort/tables.h"
 
 namespace boardtest {
@@ -73,9 +74,14 @@ TEST_F(BoardPlay, ALevelPlayedToTheEndByTapsIsSolvedAndTheOverlayFollowsASecondL
     EXPECT_EQ(effects("particle.mp3"), particles + 4) << "each finished tube bursts once";
     EXPECT_TRUE(eng::logs::contains("complete=4"));
     EXPECT_EQ(board->complete, 4);
+    EXPECT_TRUE(board->tubeParticle[path.back().to]->isActive()) << "the last tube's burst runs";
     for (int t = 0; t < board->tubeCount; ++t) {
         const std::vector<int> c = colours(t);
         EXPECT_TRUE(c.empty() || (c.size() == 4 && std::count(c.begin(), c.end(), c[0]) == 4)) << "tube " << t;
+        EXPECT_EQ(board->doneTag[t], c.size() == 4) << "tube " << t;
+        if (c.empty()) {
+            EXPECT_FALSE(board->tubeParticle[t]->isActive()) << "tube " << t;
+        }
     }
 
     // Further taps are ignored; the back key too while the level is solved.
