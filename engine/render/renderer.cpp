@@ -21,6 +21,9 @@
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/widgets/particle_system.h"
+#include "engine/scene/widgets/progress_timer.h"
+#include "engine/scene/widgets/scroll_view.h"
 
 namespace eng::render {
 
@@ -50,9 +53,9 @@ struct TextEntry {
     std::uint64_t lastUsed = 0;
 };
 
-// Texel range of one piece of a picture drawn in pieces (see Impl::softwareQuad).
-struct TexelSpan {
-    int x0, x1, y0, y1;  // columns [x0, x1], rows [y0, y1] from the top, as edges
+// The part of a picture to draw, in fractions of it: x from the left, y from the bottom.
+struct Window {
+    float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
 };
 
 // SDL 2's software triangle blit overflows 32 bits once a triangle's pixel area times its
@@ -76,6 +79,7 @@ struct Renderer::Impl {
     bool software = false;
     float snap = 0.f;
     std::optional<SDL_Rect> clip;
+    Texture dotTexture;
 
     Size design() const {
         if (designOverride.width > 0 && designOverride.height > 0) return designOverride;
@@ -98,16 +102,24 @@ struct Renderer::Impl {
         toPixels = AffineTransform{o.width / d.width, 0.f, 0.f, -o.height / d.height, snap, o.height + snap};
     }
 
-    // Two triangles over `rect` (node space), mapped by `m` (node space to pixels); a texture
-    // covers the rect whole, flipped as asked.
+    // Two triangles over `rect` (node space), mapped by `m` (node space to pixels). A texture
+    // covers `rect` whole, flipped as asked; only its `window` part is drawn, over the same
+    // part of `rect`.
     void quad(const AffineTransform& m, const Rect& rect, const Texture* tex, SDL_Color color, bool flipX = false,
-              bool flipY = false) {
-        if (color.a == 0) return;
-        if (tex && software) return softwareQuad(m, rect, *tex, color, flipX, flipY);
-        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v0: the picture's top row
-        if (flipX) std::swap(u0, u1);
-        if (flipY) std::swap(v0, v1);
-        emit(m, rect, tex ? tex->texture : nullptr, {u0, v1}, {u1, v0}, color);
+              bool flipY = false, Window win = {}) {
+        if (color.a == 0 || !(win.x1 > win.x0) || !(win.y1 > win.y0)) return;
+        if (tex && software) return softwareQuad(m, rect, *tex, color, flipX, flipY, win);
+        // Texture coordinates run from the top; a flip mirrors where a part is drawn.
+        auto u = [](float fx) { return fx; };
+        auto v = [](float fy) { return 1 - fy; };
+        auto lx = [&](float fx) { return rect.minX() + (flipX ? 1 - fx : fx) * rect.size.width; };
+        auto ly = [&](float fy) { return rect.minY() + (flipY ? 1 - fy : fy) * rect.size.height; };
+        const float x0 = std::min(lx(win.x0), lx(win.x1)), x1 = std::max(lx(win.x0), lx(win.x1));
+        const float y0 = std::min(ly(win.y0), ly(win.y1)), y1 = std::max(ly(win.y0), ly(win.y1));
+        const float fxl = flipX ? win.x1 : win.x0, fxr = flipX ? win.x0 : win.x1;  // at x0 and x1
+        const float fyb = flipY ? win.y1 : win.y0, fyt = flipY ? win.y0 : win.y1;  // at y0 and y1
+        emit(m, Rect(x0, y0, x1 - x0, y1 - y0), tex ? tex->texture : nullptr, {u(fxl), v(fyb)}, {u(fxr), v(fyt)},
+             color);
     }
 
     // The corners of `rect` from bottom left, counter-clockwise, with the texture coordinates
@@ -135,33 +147,40 @@ struct Renderer::Impl {
     // overflows on large triangles. So a picture is drawn in pieces split at whole texels,
     // each given coordinates that land on its exact texel edges after those cuts: the lower
     // edge at +0.5 texel, the upper one at +1.5. Textures carry a repeated last column and
-    // row (padSurface), so the one texel past the picture that can be reached exists.
+    // row (padSurface), so the one texel past the picture that can be reached exists. A
+    // window's edges are rounded to whole texels.
     void softwareQuad(const AffineTransform& m, const Rect& rect, const Texture& tex, SDL_Color color, bool flipX,
-                      bool flipY) {
+                      bool flipY, Window win) {
         const int w = tex.w, h = tex.h;
         if (w <= 0 || h <= 0) return;
+        // Texel edges of the window: columns from the left, rows from the top.
+        auto edge = [](float f, int n) { return std::clamp(static_cast<int>(std::lround(f * n)), 0, n); };
+        const int cx0 = edge(win.x0, w), cx1 = edge(win.x1, w);
+        const int ry0 = edge(1 - win.y1, h), ry1 = edge(1 - win.y0, h);
+        if (cx1 <= cx0 || ry1 <= ry0) return;
         const double area = std::fabs(static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c) *
-                            rect.size.width * rect.size.height;
+                            rect.size.width * rect.size.height * (cx1 - cx0) * (ry1 - ry0) / (double(w) * h);
         const double pieces = area * (std::max(w, h) + 1) / (2 * kSoftwareTriangleLimit);
         const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(pieces))), 1, kMaxPieces);
-        const int nx = std::min(n, w), ny = std::min(n, h);
+        const int nx = std::min(n, cx1 - cx0), ny = std::min(n, ry1 - ry0);
         const float pw = static_cast<float>(w + 1), ph = static_cast<float>(h + 1);  // padded size
-        auto lower = [](int edge, float padded) { return (static_cast<float>(edge) + 0.5f) / padded; };
-        auto upper = [](int edge, float padded) { return std::min(1.f, (static_cast<float>(edge) + 1.5f) / padded); };
+        auto lower = [](int e, float padded) { return (static_cast<float>(e) + 0.5f) / padded; };
+        auto upper = [](int e, float padded) { return std::min(1.f, (static_cast<float>(e) + 1.5f) / padded); };
         for (int j = 0; j < ny; ++j) {
+            const int r0 = ry0 + (ry1 - ry0) * j / ny, r1 = ry0 + (ry1 - ry0) * (j + 1) / ny;
             for (int i = 0; i < nx; ++i) {
-                const TexelSpan t{w * i / nx, w * (i + 1) / nx, h * j / ny, h * (j + 1) / ny};
-                // Texel columns run along x (right to left when flipped); rows from the top.
-                const float fx0 = static_cast<float>(t.x0) / w, fx1 = static_cast<float>(t.x1) / w;
-                const float fy0 = static_cast<float>(t.y0) / h, fy1 = static_cast<float>(t.y1) / h;
+                const int c0 = cx0 + (cx1 - cx0) * i / nx, c1 = cx0 + (cx1 - cx0) * (i + 1) / nx;
+                // Columns run along x (right to left when flipped); rows down from the top.
+                const float fx0 = static_cast<float>(c0) / w, fx1 = static_cast<float>(c1) / w;
+                const float fy0 = static_cast<float>(r0) / h, fy1 = static_cast<float>(r1) / h;
                 const float lx0 = flipX ? 1 - fx1 : fx0, lx1 = flipX ? 1 - fx0 : fx1;
                 const float ly0 = flipY ? fy0 : 1 - fy1, ly1 = flipY ? fy1 : 1 - fy0;  // bottom, top
                 const Rect piece(rect.minX() + lx0 * rect.size.width, rect.minY() + ly0 * rect.size.height,
                                  (lx1 - lx0) * rect.size.width, (ly1 - ly0) * rect.size.height);
-                const float uLeft = flipX ? upper(t.x1, pw) : lower(t.x0, pw);
-                const float uRight = flipX ? lower(t.x0, pw) : upper(t.x1, pw);
-                const float vBottom = flipY ? lower(t.y0, ph) : upper(t.y1, ph);
-                const float vTop = flipY ? upper(t.y1, ph) : lower(t.y0, ph);
+                const float uLeft = flipX ? upper(c1, pw) : lower(c0, pw);
+                const float uRight = flipX ? lower(c0, pw) : upper(c1, pw);
+                const float vBottom = flipY ? lower(r0, ph) : upper(r1, ph);
+                const float vTop = flipY ? upper(r1, ph) : lower(r0, ph);
                 emit(m, piece, tex.texture, {uLeft, vBottom}, {uRight, vTop}, color);
             }
         }
@@ -204,8 +223,9 @@ struct Renderer::Impl {
         return out;
     }
 
-    const Texture* picture(const Sprite& sprite) {
-        const std::string& name = sprite.pictureName();
+    const Texture* picture(const Sprite& sprite) { return picture(sprite.pictureName()); }
+
+    const Texture* picture(const std::string& name) {
         auto it = pictures.find(name);
         if (it != pictures.end()) return it->second.texture ? &it->second : nullptr;
         Texture entry;
@@ -298,6 +318,92 @@ struct Renderer::Impl {
         quad(m, Rect(x, y, w, h), &e->t, vertexColor(label.getColor(), label.getOpacity()));
     }
 
+    void drawProgressTimer(const ProgressTimer& timer, const AffineTransform& m) {
+        const Sprite* sprite = timer.getSprite();
+        const Size size = timer.getContentSize();
+        if (!sprite || sprite->pictureName().empty() || size.width <= 0 || size.height <= 0) return;
+        const Rect f = timer.getVisibleFraction();
+        const Window win{f.minX(), f.maxX(), f.minY(), f.maxY()};
+        const Texture* texture = sprite->isPictureMissing() ? nullptr : picture(*sprite);
+        const Rect box(0, 0, size.width, size.height);
+        if (!texture) {
+            const Color4B c = kMissingPictureColor;
+            const Rect part(f.minX() * size.width, f.minY() * size.height, f.size.width * size.width,
+                            f.size.height * size.height);
+            quad(m, part, nullptr, SDL_Color{c.r, c.g, c.b, timer.getOpacity()});
+            return;
+        }
+        quad(m, box, texture, vertexColor(timer.getColor(), timer.getOpacity()), sprite->isFlippedX(),
+             sprite->isFlippedY(), win);
+    }
+
+    // A white round dot with a soft edge, for particles without a picture of their own.
+    const Texture* dot() {
+        if (dotTexture.texture) return &dotTexture;
+        constexpr int kSize = 32;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp((1.f - r) * 4.f, 0.f, 1.f);
+                const Uint32 px = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
+                std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x, &px, 4);
+            }
+        dotTexture = {makeTexture(s), kSize, kSize};
+        SDL_FreeSurface(s);
+        return dotTexture.texture ? &dotTexture : nullptr;
+    }
+
+    void drawParticles(const ParticleSystem& system, const AffineTransform& m) {
+        if (system.getParticles().empty() || system.getOpacity() == 0) return;
+        const Texture* texture = nullptr;
+        const std::string& name = system.getTextureName();
+        if (!name.empty() && AssetCatalog::shared().pictureSize(name)) texture = picture(name);
+        if (!texture) texture = dot();
+        const float opacity = system.getOpacity() / 255.f;
+        const Color3B tint = system.getColor();
+        auto channel = [](float v, float k) {
+            return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * k * 255.f));
+        };
+        for (const ParticleSystem::Particle& p : system.getParticles()) {
+            if (!(p.size > 0.f)) continue;
+            const float t = p.rotation * 3.14159265f / 180.f;
+            const float c = std::cos(t) * p.size, s = std::sin(t) * p.size;
+            // Turned clockwise (y up) about its centre, one size across.
+            const AffineTransform local{c, -s, s, c, p.position.x, p.position.y};
+            const SDL_Color color{channel(p.color.r, tint.r / 255.f), channel(p.color.g, tint.g / 255.f),
+                                  channel(p.color.b, tint.b / 255.f), channel(p.color.a, opacity)};
+            quad(local.then(m), Rect(-0.5f, -0.5f, 1.f, 1.f), texture, color);
+        }
+    }
+
+    // The output rectangle a node is clipped to by the scroll views around it; nullopt when
+    // none clips it, an empty rectangle when nothing of it can show.
+    std::optional<SDL_Rect> clipFor(const Node* node) const {
+        std::optional<SDL_Rect> out;
+        for (const Node* n = node->getParent(); n; n = n->getParent()) {
+            const auto* view = dynamic_cast<const ScrollView*>(n);
+            if (!view) continue;
+            const Rect r = view->getClippingRect();
+            const Vec2 a = toPixels.apply({r.minX(), r.maxY()}), b = toPixels.apply({r.maxX(), r.minY()});
+            SDL_Rect px;
+            px.x = static_cast<int>(std::lround(std::min(a.x, b.x)));
+            px.y = static_cast<int>(std::lround(std::min(a.y, b.y)));
+            px.w = std::max(0, static_cast<int>(std::lround(std::max(a.x, b.x))) - px.x);
+            px.h = std::max(0, static_cast<int>(std::lround(std::max(a.y, b.y))) - px.y);
+            if (out) {
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&*out, &px, &both)) both = SDL_Rect{0, 0, 0, 0};
+                out = both;
+            } else {
+                out = px;
+            }
+        }
+        return out;
+    }
+
     void drawColorLayer(const ColorLayer& layer, const AffineTransform& m) {
         const Size size = layer.getContentSize();
         const Color4B c = layer.getFillColor();
@@ -317,6 +423,8 @@ struct Renderer::Impl {
         if (auto* layer = dynamic_cast<ColorLayer*>(node)) return drawColorLayer(*layer, m);
         if (auto* sprite = dynamic_cast<Sprite*>(node)) return drawSprite(*sprite, m);
         if (auto* label = dynamic_cast<Label*>(node)) return drawLabel(*label, m);
+        if (auto* timer = dynamic_cast<ProgressTimer*>(node)) return drawProgressTimer(*timer, m);
+        if (auto* system = dynamic_cast<ParticleSystem*>(node)) return drawParticles(*system, m);
     }
 
     void dropIdleText() {
@@ -338,7 +446,9 @@ struct Renderer::Impl {
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         collectDrawList(root, items);
         for (const DrawItem& item : items) {
-            setClip(std::nullopt);
+            const std::optional<SDL_Rect> c = clipFor(item.node);
+            if (c && (c->w <= 0 || c->h <= 0)) continue;
+            setClip(c);
             drawNode(item.node, item.world);
         }
         setClip(std::nullopt);
@@ -353,6 +463,8 @@ struct Renderer::Impl {
         for (auto& [key, e] : texts)
             if (e.t.texture) SDL_DestroyTexture(e.t.texture);
         texts.clear();
+        if (dotTexture.texture) SDL_DestroyTexture(dotTexture.texture);
+        dotTexture = {};
     }
 };
 

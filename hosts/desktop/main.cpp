@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,14 +125,31 @@ int parseArgs(int argc, char** argv, Args& a) {
     return 0;
 }
 
-// The user's data folder: $XDG_DATA_HOME/brindlewick, else ~/.local/share/brindlewick.
+// The user's data folder: $XDG_DATA_HOME/brindlewick, else ~/.local/share/brindlewick (an
+// empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say). Created when absent.
 std::string defaultDataDir() {
-    char* pref = SDL_GetPrefPath("", "brindlewick");
-    if (!pref) return {};
-    std::string dir = pref;
-    SDL_free(pref);
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return dir;
+    std::filesystem::path base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] == '/') base = xdg;
+    else if (home && home[0] == '/') base = std::filesystem::path(home) / ".local" / "share";
+    if (base.empty()) {
+        // No usable environment: SDL knows the platform's own answer.
+        char* pref = SDL_GetPrefPath("", "brindlewick");
+        if (!pref) return {};
+        std::string dir = pref;
+        SDL_free(pref);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    const std::filesystem::path dir = base / "brindlewick";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot make the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        return {};
+    }
+    return dir.string();
 }
 
 // The window keeps the frame's shape and fits the screen.
@@ -296,7 +314,7 @@ int main(int argc, char** argv) {
     }
     if (args.dataDir.empty()) args.dataDir = defaultDataDir();
     if (args.dataDir.empty()) {
-        std::fprintf(stderr, "no data folder (%s); give one with --data DIR\n", SDL_GetError());
+        std::fprintf(stderr, "no data folder; give one with --data DIR\n");
         SDL_Quit();
         return 1;
     }

@@ -65,7 +65,9 @@ void MixerAudio::playMusic(const std::string& name, bool loop) {
     }
     const std::string file = resolveSoundFile(name);
     if (file.empty()) return;
-    music_ = Mix_LoadMUS(file.c_str());
+    // By content, not by name: the placeholder sounds are WAV data under their ".mp3" names.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music_) {
         logOnce("music:" + file, "audio: cannot play " + file + ": " + Mix_GetError());
         return;
