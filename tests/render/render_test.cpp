@@ -131,19 +131,21 @@ struct ReferenceScene {
 
 struct Comparison {
     int checked = 0;
-    int interior = 0;  // covered pixels whose whole neighbourhood is one colour
+    int covered = 0;  // pixels of some sprite that have its colour at their centre
     int mismatches = 0;
 };
 
 // The rasteriser places edges and texel boundaries to within about half a pixel, so a pixel
-// passes when it has the colour of some point within one pixel of its centre; a pixel whose
-// whole neighbourhood is one colour is held to that colour. Every `stride`-th row and column.
+// passes when it has the colour of its centre or of some point within one pixel of it (where
+// the neighbourhood is all one colour, that is its centre's colour). Every `stride`-th row
+// and column.
 Comparison compare(SDL_Surface* got, const ReferenceScene& ref, int stride) {
     constexpr int kTolerance = 3;
     constexpr int kSteps = 4;  // neighbours every quarter pixel, out to one pixel
     const auto colourAt = ref.compositor(got->w, got->h);
-    auto close = [](const Rgb& e, const Rgb& g, double tol) {
-        return std::abs(g.r - e.r) <= tol && std::abs(g.g - e.g) <= tol && std::abs(g.b - e.b) <= tol;
+    auto close = [](const Rgb& e, const Rgb& g) {
+        return std::abs(g.r - e.r) <= kTolerance && std::abs(g.g - e.g) <= kTolerance &&
+               std::abs(g.b - e.b) <= kTolerance;
     };
     Comparison c;
     for (int y = 0; y < got->h; y += stride) {
@@ -151,17 +153,17 @@ Comparison compare(SDL_Surface* got, const ReferenceScene& ref, int stride) {
             const Color4B p = rtest::pixelAt(got, x, y);
             const Rgb actual{double(p.r), double(p.g), double(p.b)};
             const Rgb centre = colourAt(x + 0.5, y + 0.5);
-            bool near = false, flat = true;
-            for (int dy = -kSteps; dy <= kSteps; ++dy)
-                for (int dx = -kSteps; dx <= kSteps; ++dx) {
-                    if (dx * dx + dy * dy > kSteps * kSteps) continue;
-                    const Rgb n = colourAt(x + 0.5 + double(dx) / kSteps, y + 0.5 + double(dy) / kSteps);
-                    flat = flat && close(n, centre, 1);
-                    near = near || close(n, actual, kTolerance);
-                }
             ++c.checked;
-            if (flat && centre.r + centre.g + centre.b > 0) ++c.interior;
-            if (flat ? close(centre, actual, kTolerance) : near) continue;
+            if (close(centre, actual)) {
+                if (centre.r + centre.g + centre.b > 0) ++c.covered;
+                continue;
+            }
+            bool near = false;
+            for (int dy = -kSteps; dy <= kSteps && !near; ++dy)
+                for (int dx = -kSteps; dx <= kSteps && !near; ++dx)
+                    if (dx * dx + dy * dy <= kSteps * kSteps)
+                        near = close(colourAt(x + 0.5 + double(dx) / kSteps, y + 0.5 + double(dy) / kSteps), actual);
+            if (near) continue;
             if (++c.mismatches <= 10)
                 ADD_FAILURE() << "pixel (" << x << "," << y << ") is " << actual.r << "," << actual.g << "," << actual.b
                               << "; expected about " << centre.r << "," << centre.g << "," << centre.b;
@@ -204,7 +206,7 @@ TEST_F(RenderTest, TransformedSpritesMatchAComputedPicture) {
     const Comparison c = compare(surface(), ref, 1);
     EXPECT_EQ(c.mismatches, 0);
     // The comparison is only worth something when the sprites cover a good part of the picture.
-    EXPECT_GT(c.interior, 15000);
+    EXPECT_GT(c.covered, 15000);
 }
 
 // Pictures as large as the screen, at a phone's frame size, whole and partly off the edge.
@@ -224,7 +226,7 @@ TEST_F(RenderTest, ScreenSizedPicturesMatchAComputedPicture) {
     SDL_RenderFlush(phone.renderer()->target());
     const Comparison c = compare(phone.surface(), ref, 5);
     EXPECT_EQ(c.mismatches, 0);
-    EXPECT_GT(c.interior, c.checked * 9 / 10);
+    EXPECT_GT(c.covered, c.checked * 9 / 10);
 }
 
 // A picture that cannot be shown is a magenta box of the sprite's size, logged once however
