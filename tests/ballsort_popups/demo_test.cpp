@@ -2,6 +2,10 @@
 // tutorial is stored as done and the board of mode 0 is pushed over it.
 #include "ballsort/BallSort.h"
 #include "ballsort/BallSortDemo.h"
+#include "ballsort/LMBallSort.h"
+#include "ballsort/LevelBallSort.h"
+#include "ballsort/Setting.h"
+#include "engine/scene/widgets/ui_button.h"
 #include "popup_fixture.h"
 
 namespace {
@@ -24,6 +28,19 @@ protected:
         h_.host().tap(demo->convertToWorldSpace({box.midX(), box.midY()}));
     }
     int opacity(int t) const { return demo->tubes[t]->getOpacity(); }
+
+    // The first layer of type T of the running scene, once no scene change is under way.
+    template <class T>
+    T* arrive(double limit = 5.0) {
+        eng::Director* d = eng::Director::getInstance();
+        for (double t = 0; t < limit; t += 1.0 / 60) {
+            if (!d->isInTransition() && !d->hasPendingSceneChange())
+                for (eng::Node* child : d->getRunningScene()->getChildren())
+                    if (auto* layer = dynamic_cast<T*>(child)) return layer;
+            h_.host().stepFrame();
+        }
+        return nullptr;
+    }
 
     BallSortDemo* demo = nullptr;
 };
@@ -105,6 +122,47 @@ TEST_F(DemoTest, OnlyTheShownMoveCanBeMadeThenTheBoardOfModeZeroIsPushed) {
     ASSERT_NE(board->lvlLabel, nullptr);
     EXPECT_EQ(board->lvlLabel->getText(), "LVL 1");
     EXPECT_EQ(effects("pop.mp3"), pops + 1);
+}
+
+TEST_F(DemoTest, AFirstLevelOnAFreshInstallShowsTheTutorialOnceThenTheBoardOpensDirectly) {
+    ASSERT_FALSE(store().getBool("isBallSortDemo"));
+    wait(1.1);
+    ASSERT_TRUE(h_.tapOn("ms_ball_s_puzzle_icon.png"));
+    LMBallSort* menu = arrive<LMBallSort>();
+    ASSERT_NE(menu, nullptr);
+    wait(1.1);
+    tapNode(menu->modeTiles[0]);
+    LevelBallSort* grid = arrive<LevelBallSort>();
+    ASSERT_NE(grid, nullptr);
+    wait(1.6);
+    tapNode(grid->levelBtn[0]);
+
+    demo = arrive<BallSortDemo>(3.0);
+    ASSERT_NE(demo, nullptr) << "level 1 of a fresh install opens the tutorial";
+    wait(0.6);
+    tapTube(1);
+    wait(0.3);
+    tapTube(0);
+    BallSort* board = arrive<BallSort>(4.0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(store().getBool("isBallSortDemo"));
+    EXPECT_EQ(board->lvlLabel->getText(), "LVL 1");
+
+    // Back to the grid through the settings popup; level 1 now opens the board itself.
+    wait(0.6);
+    back();
+    wait(0.7);
+    Setting* settings = eng::probe::firstByType<Setting>();
+    ASSERT_NE(settings, nullptr);
+    tapNode(settings->levelsBtn);
+    grid = arrive<LevelBallSort>();
+    ASSERT_NE(grid, nullptr);
+    wait(1.6);
+    tapNode(grid->levelBtn[0]);
+    wait(0.1);
+    board = arrive<BallSort>(3.0);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(eng::probe::byType<BallSortDemo>().empty());
 }
 
 }  // namespace

@@ -41,8 +41,19 @@ inline eng::Vec2 windowPos(const eng::Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+// The Ball Sort process-wide variables as a new process finds them (the harness resets only
+// the shared game state).
+inline void resetBallSortState() {
+    flgBall = flgSkin = adFlg = 0;
+    isTheme = false;
+    bs = nullptr;
+    lcsd2 = nullptr;
+}
+
 class PopupTest : public ::testing::Test {
 protected:
+    PopupTest() { resetBallSortState(); }
+
     void SetUp() override {
         h_.toHomeMenu();
         openHost();
