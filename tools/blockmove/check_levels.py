@@ -161,7 +161,7 @@ def check(records, solve=True):
         board = bytearray(b'.' * (n * n))
         blocks, ok = [], True
         block_defs = [(True, int(c), ref) for c, ref in zip(r['hl'], r['hr'])] + \
-                [(False, int(c), ref) for c, ref in zip(r['vl'], r['vr'])]
+                     [(False, int(c), ref) for c, ref in zip(r['vl'], r['vr'])]
         for i, (horizontal, length, ref) in enumerate(block_defs):
             cells = cells_of(horizontal, length, ref, n)
             if cells is None:
