@@ -9,3 +9,6 @@ extern int adFlg;        // restart counter of the board
 extern bool isTheme;     // the theme popup is open
 extern Setting* bs;      // the last settings popup the board opened; never read
 extern LCBallSort* lcsd2;  // the last level-complete overlay the board opened; never read
+
+// Back to the values a new process starts with (tests).
+void resetBallSortStateForTests();

@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "ballsort/BallSortState.h"
 #include "common/GameState.h"
 #include "engine/platform/settings_store.h"
 
@@ -38,9 +39,17 @@ Harness::Harness(Options options)
     : dataDir_(options.dataDir.empty() ? temp_.str() : options.dataDir), host_(hostOptions(options, dataDir_)) {
     eng::logs::clear();
     eng::SettingsStore::shared().clearRecord();
-    if (options.freshProcess) resetGameStateForTests();
+    if (options.freshProcess) {
+        resetGameStateForTests();
+        resetBallSortStateForTests();
+    }
     eng::rnd::useDeterministic(1);
-    if (options.start) host_.start();
+    if (options.start) {
+        host_.start();
+        // The launch seeds the process's generator from the wall clock once; seed it again so
+        // every run of a test draws the same numbers.
+        eng::rnd::useDeterministic(1);
+    }
 }
 
 Harness::~Harness() {
