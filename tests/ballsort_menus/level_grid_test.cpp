@@ -112,6 +112,7 @@ TEST_F(LevelGrid, OpeningScrollAndGlideFollowTheSolvedCount) {
     };
     const Case cases[] = {
         {0, 7.155f, -7.155f, 7.155f, 0.f},
+        {124, 64.395f, 50.085f, 64.395f, 50.085f},  // level 125 current
         {125, 66.78f, 52.47f, 66.78f, 52.47f},
         {250, 126.405f, 112.095f, 100.f, 100.f},
     };
@@ -165,7 +166,9 @@ TEST_F(LevelGrid, OutOfRangeStoredCountsAreClamped) {
 TEST_F(LevelGrid, ALockedLevelChangesNothing) {
     openGrid(0, 2);
     settle();
+    whichSubLevel = 0;
     tapLevel(3);
+    EXPECT_EQ(whichSubLevel, 3) << "the tag is stored before the lock test";
     advance(2.0);
     EXPECT_EQ(running<LevelBallSort>(), grid);
     EXPECT_EQ(taps(), 0u);
@@ -244,6 +247,21 @@ TEST_F(LevelGrid, EnteredLockedItIgnoresBackAndThemeForItsFirstSecond) {
             EXPECT_EQ(c->getLocalZOrder(), 100);
             EXPECT_EQ(c->getScale(), 1.f);
         }
+}
+
+// Only back and theme test isPushScene: a level taken in the first second still opens. A
+// finished mode opens at the bottom of the list, so its solved levels are in view at once.
+TEST_F(LevelGrid, EnteredLockedItsLevelButtonsStillAnswer) {
+    store().setBool("isBallSortDemo", true);
+    isPushScene = true;
+    openGrid(0, 250);
+    advance(0.3);
+    ASSERT_TRUE(isPushScene);
+    tapLevel(220);
+    EXPECT_EQ(whichSubLevel, 220);
+    EXPECT_EQ(taps(), 1u);
+    advance(2.5);
+    EXPECT_NE(running<BallSort>(), nullptr);
 }
 
 TEST_F(LevelGrid, TheBackKeyWaitsWhileTheThemePopupIsOpen) {

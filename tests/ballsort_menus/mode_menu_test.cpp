@@ -125,7 +125,10 @@ TEST_F(ModeMenu, BackButtonReturnsHomeWithoutAFade) {
     tapNode(menu->backBtn);
     EXPECT_EQ(taps(), 1u);
     EXPECT_EQ(menu->backBtn->getOpacity(), 254);
-    advance(0.35);
+    advance(0.2);
+    tapNode(menu->backBtn);  // busy: ignored
+    EXPECT_EQ(taps(), 1u);
+    advance(0.1);
     EXPECT_EQ(running<LMBallSort>(), menu) << "the scene changes after the press";
     advance(0.1);
     EXPECT_NE(running<MainScreen>(), nullptr);
