@@ -17,6 +17,7 @@
 #include "engine/runtime/director.h"
 #include "engine/scene/sprite.h"
 #include "services/JavaCalls.h"
+#include "services/NativeAdNetwork.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -81,6 +82,11 @@ TEST(Launch, FirstLaunchStoresTheDefaultsAndASecondLaunchKeepsThem) {
         h.advanceTo(6.0);
         EXPECT_FALSE(MUSIC);
         EXPECT_TRUE(SFX);
+        // Music switched off: the splash still starts the track, silent.
+        ASSERT_FALSE(h.host().audio().calls.empty());
+        EXPECT_EQ(h.host().audio().calls[0].text(), "playMusic bg_snd_wrd_cnt.mp3 loop=1");
+        EXPECT_TRUE(eng::Audio::shared().isBackgroundMusicPlaying());
+        EXPECT_EQ(eng::Audio::shared().backgroundMusicVolume(), 0.f);
         for (const auto& w : eng::SettingsStore::shared().writes())
             EXPECT_TRUE(w.key == "AdScale") << "second launch wrote " << w.key;
     }
@@ -155,10 +161,21 @@ TEST(Splash, StartsTheVideoServiceAtTwoSecondsAndFadesHomeAtFourAndAHalf) {
     EXPECT_EQ(audio.calls[0].text(), "playMusic bg_snd_wrd_cnt.mp3 loop=1");
     EXPECT_EQ(eng::Audio::shared().backgroundMusicVolume(), 0.f);
 
+    // The splash takes no key: Back does nothing here.
+    h.advanceTo(1.0);
+    h.back();
+    EXPECT_EQ(h.host().java().count("exitGame"), 0u);
+
+    // The ad service comes into being at 2.0 s and stores its provider lists then.
     h.advanceTo(1.99);
     EXPECT_EQ(h.host().java().count("initReward"), 0u);
+    EXPECT_EQ(NativeAdNetwork::existingInstance(), nullptr);
+    EXPECT_EQ(eng::SettingsStore::shared().getInt("RewardAdUserDefalt"), 0);
     h.advanceTo(2.02);
     ASSERT_EQ(h.host().java().count("initReward"), 1u);
+    EXPECT_NE(NativeAdNetwork::existingInstance(), nullptr);
+    EXPECT_EQ(eng::SettingsStore::shared().getInt("RewardAdUserDefalt"), 2);
+    EXPECT_EQ(eng::SettingsStore::shared().getString("RewardAd_0"), "ADMOB");
     EXPECT_NEAR(h.host().java().calls().at(0).time, 2.0, 1.0 / 60 + 1e-6);
 
     h.advanceTo(4.45);

@@ -215,6 +215,39 @@ TEST_F(HomeTest, TapsAndBackDuringTheFirstSecondDoNothing) {
     EXPECT_NE(MUSIC, music);
 }
 
+TEST_F(HomeTest, TheListScrollsFromItsBottomToItsTopLinearlyAndInputComesOnAtOneSecond) {
+    const double t0 = h_.time();
+    MainScreen* home = reopen();
+    eng::ScrollView* list = home->puzzleList();
+    const float range = list->getScrollRange();
+    ASSERT_GT(range, 0.f);
+    EXPECT_EQ(list->getScrollOffset(), range);  // at its bottom
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_FALSE(list->isTouchEnabled());
+    double started = -1, ended = -1, inputOn = -1;
+    float atThreeQuarters = -1;
+    while (h_.time() < t0 + 1.5) {
+        h_.host().stepFrame();
+        const double t = h_.time() - t0;
+        if (started < 0 && list->getScrollOffset() < range) started = t;
+        if (ended < 0 && list->getScrollOffset() == 0.f) ended = t;
+        if (atThreeQuarters < 0 && t >= 0.75 - 1e-6) atThreeQuarters = list->getScrollOffset();
+        const bool on = !isPushScene && eng::EventDispatcher::shared().isEnabled() && home->isKeypadEnabled() &&
+                        list->isEnabled();
+        if (inputOn < 0 && on) inputOn = t;
+        if (inputOn < 0) {
+            EXPECT_TRUE(isPushScene) << t;
+        }
+    }
+    const double frame = 1.0 / 60;
+    EXPECT_NEAR(started, 0.5, 2.5 * frame);
+    EXPECT_NEAR(ended, 1.0, 2.5 * frame);
+    EXPECT_NEAR(inputOn, 1.0, 2.5 * frame);
+    // Without attenuation: half way at half time (an eased scroll would be far past it).
+    EXPECT_NEAR(atThreeQuarters / range, 0.5, 0.1);
+    EXPECT_FALSE(list->isTouchEnabled());  // only the intro ever moves it
+}
+
 // ---- sound and music switches ----
 
 TEST_F(HomeTest, TheMusicToggleAppliesAtOnceAndASecondTapWithinItsAnimationIsIgnored) {
@@ -284,7 +317,9 @@ TEST_F(HomeTest, ABottomRowButtonWhoseAnimationRunsTakesNoTap) {
     const bool sfx = SFX;
     tapNode(home_->soundButton());
     EXPECT_EQ(home_->soundButton()->getOpacity(), 254);
+    EXPECT_EQ(SFX, sfx);  // unlike music, sound toggles only once the press has scaled back
     h_.advance(0.2);
+    EXPECT_EQ(SFX, sfx);
     tapNode(home_->soundButton());
     h_.advance(0.5);
     EXPECT_EQ(SFX, !sfx);  // one toggle, at the end of the press
