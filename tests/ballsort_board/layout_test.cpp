@@ -72,6 +72,22 @@ TEST_F(BoardLayout, PhoneTopRowSqueezeAndBanner) {
     EXPECT_EQ(board->undoLabel->getParent(), board->undoBtn);
     EXPECT_EQ(board->hintIcon->getLocalZOrder(), 100);
     EXPECT_FALSE(board->hintIcon->isVisible());
+    EXPECT_EQ(board->hintIcon->pictureName(), "b_hint_+3_icon.png");
+    // The top row's art, all at z 0 on the board.
+    const std::pair<eng::Sprite*, const char*> art[] = {{board->settingBtn, "b_setting_btn.png"},
+                                                        {board->restartBtn, "b_suffle_btn.png"},
+                                                        {board->undoBtn, "b_undo_btn.png"},
+                                                        {board->skipBtn, "skip_lvl_btn.png"},
+                                                        {board->topPanel, "b_bg_1_panel.png"},
+                                                        {board->videoIcon, "b_tube_video_icon.png"}};
+    for (const auto& [sprite, picture] : art) {
+        EXPECT_EQ(sprite->pictureName(), picture);
+        EXPECT_EQ(sprite->getLocalZOrder(), 0) << picture;
+    }
+    EXPECT_EQ(board->lvlLabel->getFontFile(), "calibrib.ttf");
+    EXPECT_EQ(board->lvlLabel->getFontSize(), 55);
+    EXPECT_EQ(board->undoLabel->getFontFile(), "calibrib.ttf");
+    EXPECT_EQ(board->undoLabel->getFontSize(), 45);
     EXPECT_FLOAT_EQ(board->getScaleY(), 0.76f);
     EXPECT_FLOAT_EQ(board->getScaleX(), 1.f);
     EXPECT_FLOAT_EQ(board->background->getScaleY(), 1.1f);
@@ -170,6 +186,7 @@ TEST_F(BoardLayout, TenthLevelGrantOpensTheExtraTubeOnceAndIsConsumed) {
     store("BallSortLvl10", 0);
     eng::SettingsStore::shared().setBool("BallSortLvl10", true);
     eng::SettingsStore::shared().flush();
+    const double built = h.time();
     open(0, 10);
     // 1.0 s wait, three pulses of 0.6 s, then gone.
     EXPECT_FALSE(board->isExtraTubeLocked()) << "opening: the tube already takes balls";
@@ -177,7 +194,11 @@ TEST_F(BoardLayout, TenthLevelGrantOpensTheExtraTubeOnceAndIsConsumed) {
     h.advance(2.0);
     EXPECT_EQ(board->videoIcon->getOpacity(), 255);
     EXPECT_GT(board->videoIcon->getScale(), 1.0f) << "pulsing";
-    h.advance(1.0);
+    h.advanceTo(built + 2.8 - 2.0 / 60);
+    EXPECT_EQ(board->videoIcon->getOpacity(), 255) << "still in the third pulse";
+    h.advanceTo(built + 2.8 + 3.0 / 60);
+    EXPECT_EQ(board->videoIcon->getOpacity(), 0) << "faded out right after the third pulse";
+    h.advance(0.6);
     EXPECT_EQ(board->videoIcon->getOpacity(), 0);
     EXPECT_EQ(board->videoIcon->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(board->isExtraTubeLocked());

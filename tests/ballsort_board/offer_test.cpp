@@ -56,6 +56,20 @@ TEST_F(ExtraTubeOffer, ATapOnTheLockedTubeOpensTheOffer) {
     EXPECT_EQ(board->offer->buttonsMenu()->getLocalZOrder(), 250);
     EXPECT_EQ(board->offer->watchButton()->getPosition(), eng::Vec2(384, 320));
     EXPECT_EQ(board->offer->closeButton()->getPosition(), eng::Vec2(670, 800));
+    EXPECT_EQ(board->offer->watchButton()->getNormalPicture(), "u_watch_now_btn.png");
+    EXPECT_EQ(board->offer->closeButton()->getNormalPicture(), "unlock_close_button.png");
+    // The shield: one blank item over the whole window, in its own menu under the buttons.
+    eng::Menu* shield = board->offer->shieldMenu();
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->getLocalZOrder(), 150);
+    EXPECT_EQ(shield->getPosition(), eng::Vec2(0, 0));
+    ASSERT_EQ(shield->getChildrenCount(), 1u);
+    auto* blank = dynamic_cast<eng::MenuItemImage*>(shield->getChildren().front());
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->getNormalPicture(), "bg_blank.png");
+    EXPECT_EQ(blank->getPosition(), eng::Vec2(384, 512));
+    EXPECT_EQ(blank->getScaleX(), 2.f);
+    EXPECT_EQ(blank->getScaleY(), 2.f);
     EXPECT_FALSE(board->isKeypadEnabled());
     EXPECT_FALSE(isPushScene) << "the offer leaves the input gate alone";
     h.advance(0.6);

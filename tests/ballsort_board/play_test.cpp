@@ -112,6 +112,24 @@ TEST_F(BoardPlay, TubesFinishedBeforeARestartDoNotBurstAgain) {
     EXPECT_EQ(effects("particle.mp3"), before + 2);
     EXPECT_TRUE(board->doneTag[2]);
     EXPECT_TRUE(board->doneTag[4]);
+
+    // A refusal onto a full tube runs the solved check 0.1 s after the tapped tube's lift:
+    // tube 2's top is in the air then, tube 4 counts, and nothing bursts again.
+    tapTube(1);
+    settle();
+    eng::logs::clear();
+    const double refused = h.time();  // the tap lands within a frame
+    tapTube(2);
+    h.advanceTo(refused + 0.15 + 0.1 - 2.0 / 60);
+    EXPECT_FALSE(eng::logs::contains("complete=")) << "not before the delay";
+    h.advanceTo(refused + 0.15 + 0.1 + 3.0 / 60);
+    EXPECT_EQ(eng::logs::count("complete="), 1);
+    EXPECT_TRUE(eng::logs::contains("complete=1 doneTag[4]=1"));
+    EXPECT_EQ(effects("particle.mp3"), before + 2);
+    ASSERT_EQ(board->liftTube, 2);
+    tapTube(2);  // put it back
+    settle();
+
     tapNode(board->restartBtn);
     h.advance(1.5);
     EXPECT_TRUE(board->doneTag[4]) << "restart leaves the flags";
