@@ -78,6 +78,12 @@ void BallSort::getRewardSkipLvl() {
         eng::log("BallSort: skip reward ignored, the level is already solved");
         return;
     }
+    // A board already being left must not switch input off: the next screen may have switched
+    // it on already, and nothing would switch it on again.
+    if (eng::Director::getInstance()->getRunningScene() != getScene()) {
+        eng::log("BallSort: skip reward ignored, the board is already being left");
+        return;
+    }
     // From here on no move may solve the level under the skip.
     idioms::inputOff(this, idioms::kBoth);
     skipBtn->runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { skipReward(); }),

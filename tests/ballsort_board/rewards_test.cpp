@@ -2,6 +2,8 @@
 // each with a video earned and one not completed, and the skip's guards.
 #include "ballsort/LCBallSort.h"
 #include "ballsort/LMBallSort.h"
+#include "ballsort/LevelBallSort.h"
+#include "ballsort/Setting.h"
 #include "board_fixture.h"
 #include "engine/runtime/probe.h"
 #include "services/NativeAdNetwork.h"
@@ -203,6 +205,25 @@ TEST_F(BoardRewards, SkipEarnedAfterTheLevelIsSolvedIsIgnored) {
     EXPECT_EQ(runningBoard(), board);
     EXPECT_NE(childOf<LCBallSort>(board), nullptr);
     EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled()) << "the ignored grant leaves input alone";
+}
+
+TEST_F(BoardRewards, SkipEarnedWhileTheBoardFadesOutLeavesTheNextScreenAlive) {
+    // Skip, then leave through the settings popup's levels button before the video reports.
+    java().script("showRewardAd", Answer::True);
+    java().thenReport("showRewardAd", Report::Earned, 150);
+    tapNode(board->skipBtn);
+    h.advance(0.6);
+    ASSERT_EQ(videos(), 1u);
+    h.back();
+    h.advance(1.5);
+    Setting* popup = childOf<Setting>(board);
+    ASSERT_NE(popup, nullptr);
+    tapNode(popup->levelsBtn);
+    h.advance(6.0);
+    EXPECT_TRUE(eng::logs::contains("the board is already being left"));
+    EXPECT_EQ(stored("gBSPCLvl_0"), 0) << "nothing skipped";
+    EXPECT_NE(eng::probe::firstByType<LevelBallSort>(), nullptr) << "on the level grid";
+    EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled()) << "the level grid must take taps";
 }
 
 TEST_F(BoardRewards, LevelSolvedInTheSecondAfterTheSkipIsGrantedIsNotSkippedToo) {
