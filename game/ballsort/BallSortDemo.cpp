@@ -43,6 +43,7 @@ eng::Scene* BallSortDemo::createScene() {
 BallSortDemo* BallSortDemo::create() { return eng::createInit<BallSortDemo>(); }
 
 bool BallSortDemo::init() {
+    if (!eng::Layer::init()) return false;
     isPushScene = true;
     isBallSort = true;
     isRateUsPopup = false;

@@ -48,6 +48,7 @@ eng::Scene* Setting::createScene() {
 Setting* Setting::create() { return eng::createInit<Setting>(); }
 
 bool Setting::init() {
+    if (!eng::Layer::init()) return false;
     idioms::beginPopup(true);
 
     dimmer = idioms::addDimmer(this, 0);

@@ -71,6 +71,7 @@ std::string Theme::itemName(int tab, int k) const {
 }
 
 bool Theme::init() {
+    if (!eng::Layer::init()) return false;
     isTheme = true;
     setKeypadEnabled(true);
 
@@ -157,10 +158,6 @@ bool Theme::init() {
             }
         }
     }
-    // The shown tab's nodes above the hidden tab's.
-    for (int k = 0; k < kItems; ++k) item[0][k]->setLocalZOrder(kItemZShown);
-    for (int j = 0; j < kLocks; ++j) unlockBtn[0][j]->setLocalZOrder(kUnlockZShown);
-
     // A popup keeps every touch to itself: nothing beneath it may react while it is open.
     eng::TouchListener* listener = idioms::listenTouches(
         this, [this](eng::Touch* t) { return onTouchesBegan(t, nullptr); },

@@ -51,6 +51,14 @@ TEST_F(ThemeTest, FreshSettingsShowUseOnTheFirstItemsAndLockTheLastTwo) {
             EXPECT_EQ(t->unlockBtn[tab][j]->getOpacity(), 255);
             EXPECT_EQ(t->lock[tab][j]->getParent(), t->item[tab][j + 1]);
         }
+        // Both tabs start on one z-order; only a tab switch lifts the shown tab's nodes.
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(t->item[tab][k]->getLocalZOrder(), 1) << k;
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(t->unlockBtn[tab][j]->getLocalZOrder(), 1) << j;
+            EXPECT_EQ(t->lock[tab][j]->getLocalZOrder(), 1) << j;
+        }
+        EXPECT_EQ(t->glow[tab]->getLocalZOrder(), 1);
+        EXPECT_EQ(t->tabBtn[tab]->getLocalZOrder(), 0);
         EXPECT_TRUE(t->isItemFree(tab, 0));
         EXPECT_TRUE(t->isItemFree(tab, 1));
         EXPECT_FALSE(t->isItemFree(tab, 2));
