@@ -257,7 +257,13 @@ void BallSort::openSettings() {
 
 void BallSort::undoMove() {
     if (valUndo <= 0) {
-        // The history was emptied meanwhile (a delayed restart): nothing to take back.
+        // The history was emptied meanwhile (a delayed restart): nothing to take back, so the
+        // undo the tap spent is given back.
+        eng::SettingsStore& store = eng::SettingsStore::shared();
+        const int stock = store.getInt("globleUndo") + 1;
+        store.setInt("globleUndo", stock);
+        store.flush();
+        undoLabel->setText(std::to_string(stock));
         if (!resetting_) busy = false;
         return;
     }

@@ -270,14 +270,16 @@ TEST_F(BoardMoves, LateResetStopsARunningLiftAndAnUndoThatFindsNothingDoesNothin
     tapTube(5);  // the held ball lands before the reset
     settle();
     ASSERT_EQ(board->valUndo, 2);
-    tapNode(board->undoBtn);  // its undo would run after the reset
     const int stock = stored("globleUndo");
+    tapNode(board->undoBtn);  // its undo would run after the reset
+    EXPECT_EQ(stored("globleUndo"), stock - 1) << "spent by the tap";
     h.advanceTo(callback + 1.5 - kMargin);
     ASSERT_EQ(balls(5), 1) << "the undo has not run yet";
     eng::logs::clear();
     h.advanceTo(callback + 2.5);
     EXPECT_FALSE(eng::logs::contains("valUndo=")) << "the undo found nothing to take back";
-    EXPECT_EQ(stored("globleUndo"), stock);
+    EXPECT_EQ(stored("globleUndo"), stock) << "and given back";
+    EXPECT_EQ(board->undoLabel->getText(), std::to_string(stock));
     settle();
     EXPECT_FALSE(board->isBusy());
     for (int d = 0; d < 4; ++d)
