@@ -108,7 +108,7 @@ void HeadlessHost::start() {
     setup.echoLog = options_.echoLog;
     setup.keepLog = options_.keepLog;
     setup.audio = std::move(audio);
-    setup.java = java_.get();
+    setup.java = options_.java ? options_.java : java_.get();
     startModule(std::move(setup));
 }
 

@@ -43,6 +43,9 @@ struct HostOptions {
     eng::Size frame{1080, 1920};      // frame size in pixels
     bool echoLog = true;              // echo engine log lines to stderr
     bool keepLog = true;              // keep log lines in memory (tests read them)
+    // Answers the module's Java calls instead of the recording fake (not owned); java() then
+    // records nothing.
+    JavaCalls* java = nullptr;
 };
 
 class HeadlessHost {

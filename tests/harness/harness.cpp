@@ -8,7 +8,6 @@
 #include "ballsort/BallSortState.h"
 #include "common/GameState.h"
 #include "engine/platform/settings_store.h"
-#include "services/JavaCalls.h"
 
 namespace harness {
 namespace {
@@ -20,6 +19,7 @@ host::HostOptions hostOptions(const Options& o, const std::string& dataDir) {
     h.frame = o.frame;
     h.echoLog = false;
     h.keepLog = true;
+    h.java = o.java;
     return h;
 }
 }  // namespace
@@ -47,12 +47,6 @@ Harness::Harness(Options options)
     eng::rnd::useDeterministic(1);
     if (options.start) {
         host_.start();
-        if (options.java) {
-            // The launch makes no Java call today; if one ever does, say where it went.
-            if (const std::size_t early = host_.java().calls().size())
-                eng::log("harness: %zu Java calls of the launch went to the recording fake", early);
-            JavaCalls::install(options.java);
-        }
         // The launch seeds the process's generator from the wall clock once; seed it again so
         // every run of a test draws the same numbers.
         eng::rnd::useDeterministic(1);

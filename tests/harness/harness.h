@@ -29,8 +29,7 @@ struct Options {
     bool start = true;    // start the module at construction
     bool freshProcess = true;  // zero the process-wide game state first, as a new process would
     // Answers the module's Java calls in place of the recording fake (not owned; it must stay
-    // alive until the harness is destroyed). Installed as soon as the harness has started the
-    // module, before the first frame; host().java() then records nothing more.
+    // alive until the harness is destroyed), from the launch on; host().java() records nothing.
     JavaCalls* java = nullptr;
 };
 
