@@ -150,6 +150,7 @@ private:
     void undoRefill();
     void skipRequest();
     void skipReward();
+    bool skipStillApplies() const;
 
     Lift lift_;
     bool resetting_ = false;  // the delayed reset's balls are still settling

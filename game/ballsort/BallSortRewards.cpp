@@ -71,19 +71,25 @@ void BallSort::skipRequest() {
     RewardPoll::start(this, [this] { getRewardSkipLvl(); }, [this] { skipBtn->setOpacity(idioms::kIdle); }, kSkipPoll);
 }
 
-void BallSort::getRewardSkipLvl() {
+// Checked when the video is earned and again a second later, when the skip applies.
+bool BallSort::skipStillApplies() const {
     // A level solved before the video ended is recorded by its overlay; skipping it as well
     // would count it twice.
     if (isLvlDone) {
         eng::log("BallSort: skip reward ignored, the level is already solved");
-        return;
+        return false;
     }
-    // A board already being left must not switch input off: the next screen may have switched
-    // it on already, and nothing would switch it on again.
+    // A board already being left must not switch input off or change the scene: the next
+    // screen may have switched input on already, and nothing would switch it on again.
     if (eng::Director::getInstance()->getRunningScene() != getScene()) {
         eng::log("BallSort: skip reward ignored, the board is already being left");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BallSort::getRewardSkipLvl() {
+    if (!skipStillApplies()) return;
     // From here on no move may solve the level under the skip.
     idioms::inputOff(this, idioms::kBoth);
     skipBtn->runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { skipReward(); }),
@@ -91,14 +97,7 @@ void BallSort::getRewardSkipLvl() {
 }
 
 void BallSort::skipReward() {
-    if (isLvlDone) {
-        eng::log("BallSort: skip reward ignored, the level is already solved");
-        return;
-    }
-    if (eng::Director::getInstance()->getRunningScene() != getScene()) {
-        eng::log("BallSort: skip reward ignored, the board is already being left");
-        return;
-    }
+    if (!skipStillApplies()) return;
     LCBallSort::applyLevelProgress();  // the rule the level-complete overlay applies
     ++whichSubLevel;
     eng::Scene* next = whichSubLevel >= LCBallSort::kLevelsPerMode ? LMBallSort::createScene() : BallSort::createScene();
