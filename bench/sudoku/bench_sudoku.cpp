@@ -52,12 +52,7 @@ void BM_FastGenerator(benchmark::State& state) {
     for (auto _ : state) {
         std::srand(seed++);
         Clock::time_point t0 = Clock::now();
-        auto* gen = new SudokuGen();
-        gen->createSeed();
-        gen->genPuzzle();
-        gen->calculateDifficulty();
-        gen->printGrid();
-        delete gen;
+        SudokuGen::generateBoard();
         Clock::time_point t1 = Clock::now();
         benchmark::DoNotOptimize(GRID_SIZE);
         g_fast.push_back(micros(t0, t1));

@@ -245,6 +245,15 @@ void SudokuGen::calculateDifficulty() {
     difficultyScore = branchDifficultyScore() * 100 + empty;
 }
 
+void SudokuGen::generateBoard() {
+    auto* gen = new SudokuGen();
+    gen->createSeed();
+    gen->genPuzzle();
+    gen->calculateDifficulty();
+    gen->printGrid();
+    delete gen;
+}
+
 void SudokuGen::printGrid() {
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {

@@ -40,6 +40,9 @@ public:
     void genPuzzle();            // removes clues while the solution stays unique
     void calculateDifficulty();  // sets difficultyScore
     void printGrid();            // prints the puzzle; writes isSudokuNumShow and GRID_SIZE
+    // What a board does with a generator: the four steps above on a new one, then throws it
+    // away; the result stays in sudokuNum, isSudokuNumShow and GRID_SIZE.
+    static void generateBoard();
 
     bool solveGrid();            // completes puzzleGrid: the first completion in search order
     void countSoln(int& count);  // adds the number of completions, stopping once count reaches 2

@@ -136,12 +136,7 @@ protected:
             consumed.push_back(v);
             return static_cast<std::uint32_t>(v);
         });
-        auto* gen = new SudokuGen();
-        gen->createSeed();
-        gen->genPuzzle();
-        gen->calculateDifficulty();
-        gen->printGrid();
-        delete gen;
+        SudokuGen::generateBoard();
         eng::rnd::setScript({});
     }
 

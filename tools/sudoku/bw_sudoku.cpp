@@ -56,12 +56,7 @@ int main(int argc, char** argv) {
 
     std::string line;
     for (unsigned long long n = 0; n < count; ++n) {
-        auto* gen = new SudokuGen();
-        gen->createSeed();
-        gen->genPuzzle();
-        gen->calculateDifficulty();
-        gen->printGrid();
-        delete gen;
+        SudokuGen::generateBoard();
 
         line.clear();
         for (int i = 0; i < 81; ++i) {
