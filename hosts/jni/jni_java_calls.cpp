@@ -91,7 +91,7 @@ JNIEnv* env() {
         return nullptr;
     }
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("brindlewick-native"), nullptr};
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&e), &args) != JNI_OK) {
+    if (attachCurrentThread(vm, &e, &args) != JNI_OK) {
         eng::log("JNI AttachCurrentThread failed");
         return nullptr;
     }

@@ -21,6 +21,16 @@ JNIEnv* env();
 // names the step in the log line.
 bool clearException(JNIEnv* env, const char* what);
 
+// AttachCurrentThread takes a JNIEnv** in Android's jni.h and a void** in OpenJDK's; this
+// builds against either.
+template <class Vm>
+jint attachCurrentThread(Vm* vm, JNIEnv** env, JavaVMAttachArgs* args) {
+    if constexpr (requires { vm->AttachCurrentThread(env, args); })
+        return vm->AttachCurrentThread(env, args);
+    else
+        return vm->AttachCurrentThread(reinterpret_cast<void**>(env), args);
+}
+
 class JniJavaCalls : public JavaCalls {
 public:
     bool callStaticVoid(const char* classPath, const char* name, const char* signature) override;
