@@ -103,7 +103,8 @@ void NativeAdNetwork::rewardAdWalk() {
             eng::log("Admob Reward Ad Not Start");
         } else if (provider == "UNITY") {
             if (java.callStaticVoid(AppActivityPath, "ShowrewardUnityAds", "()V")) return;
-            eng::log("Unity Reward Ad Not Start: ShowrewardUnityAds is missing");
+            // Missing, or it threw: either way no video is coming.
+            eng::log("Unity Reward Ad Not Start");
         } else {
             eng::log("Unknown reward ad provider \"%s\"; trying the next", provider.c_str());
         }

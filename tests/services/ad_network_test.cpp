@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"OnlyUnity", {"UNITY"}, {}, {"ShowrewardUnityAds()V"}, 0, {}},
         // A provider that can never show a video passes the request on, so the screen gets a result.
         WalkCase{"OnlyUnityMissing", {"UNITY"}, {{"ShowrewardUnityAds", Answer::Missing}},
-                 {"ShowrewardUnityAds()V"}, 2, {"RewardAdNotComplate"}},
+                 {"ShowrewardUnityAds()V"}, 2, {"Unity Reward Ad Not Start", "RewardAdNotComplate"}},
         WalkCase{"BothMissing", {}, {{"showRewardAd", Answer::Missing}, {"ShowrewardUnityAds", Answer::Missing}},
                  {"showRewardAd()Z", "ShowrewardUnityAds()V"}, 2, {"RewardAdNotComplate"}},
         WalkCase{"UnknownName", {"IRONSOURCE"}, {}, {}, 2, {"Unknown reward ad provider \"IRONSOURCE\"", "RewardAdNotComplate"}},
