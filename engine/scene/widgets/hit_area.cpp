@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/runtime/event_dispatcher.h"
 #include "engine/scene/node.h"
 
 namespace eng::widgets {
@@ -38,6 +39,15 @@ bool hasVisibleContent(const Node* node) {
     for (const Node* child : node->getChildren())
         if (hasVisibleContent(child)) return true;
     return false;
+}
+
+TouchListener* renewListener(TouchListener*& slot, bool swallow) {
+    if (slot && slot->isRegistered()) return nullptr;
+    if (slot) slot->release();
+    slot = TouchListener::create();
+    slot->retain();
+    slot->setSwallowTouches(swallow);
+    return slot;
 }
 
 }  // namespace eng::widgets

@@ -11,6 +11,7 @@
 namespace eng {
 
 class Node;
+class TouchListener;
 
 namespace widgets {
 
@@ -24,6 +25,11 @@ Rect worldRect(const Node* node);
 // Something of the node's subtree would be drawn: the node itself (visible, opacity above 0)
 // or any visible descendant with an opacity above 0.
 bool hasVisibleContent(const Node* node);
+
+// A widget keeps its own touch listener (retained in `slot`) and registers it when it enters a
+// running scene. Returns a new listener to fill in and register, or null while the one in the
+// slot is still registered.
+TouchListener* renewListener(TouchListener*& slot, bool swallow);
 
 }  // namespace widgets
 }  // namespace eng

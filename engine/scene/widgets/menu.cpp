@@ -111,11 +111,7 @@ bool Menu::init() {
 
 void Menu::onEnter() {
     Node::onEnter();
-    if (listener_ && listener_->isRegistered()) return;
-    if (listener_) listener_->release();
-    listener_ = TouchListener::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
+    if (!widgets::renewListener(listener_, true)) return;
     listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
     listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
     listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };

@@ -234,11 +234,7 @@ void ScrollView::childTouchEnded(Touch* touch) {
 
 void ScrollView::onEnter() {
     Node::onEnter();
-    if (listener_ && listener_->isRegistered()) return;
-    if (listener_) listener_->release();
-    listener_ = TouchListener::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
+    if (!widgets::renewListener(listener_, true)) return;
     listener_->onTouchBegan = [this](Touch* t, Event*) {
         if (!enabled_ || !touchEnabled_ || !clipContains(t->getLocation()) ||
             !insideClippingAncestors(this, t->getLocation()))

@@ -140,11 +140,7 @@ void UIButton::touchEnded(Touch* touch, bool cancelled) {
 
 void UIButton::onEnter() {
     Sprite::onEnter();
-    if (listener_ && listener_->isRegistered()) return;
-    if (listener_) listener_->release();
-    listener_ = TouchListener::create();
-    listener_->retain();
-    listener_->setSwallowTouches(swallow_);
+    if (!widgets::renewListener(listener_, swallow_)) return;
     listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
     listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
     listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t, false); };
