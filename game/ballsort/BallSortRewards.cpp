@@ -16,17 +16,17 @@
 // ---- the locked extra tube ----
 
 void BallSort::funHintPopup() {
-    idioms::OfferSpec spec;
-    idioms::applyNumbers(spec, idioms::kBallSortExtraTube);
-    spec.openSound = false;
-    spec.panel = {"unlock_tube_pop.png", {designX(384), designY(550)}};
-    spec.watch = {"u_watch_now_btn.png", {designX(384), designY(320)}};
-    spec.close = {"unlock_close_button.png", {designX(670), designY(800)}};
-    spec.pollKey = kUnlockPoll;
+    idioms::OfferSpec layout;
+    idioms::applyNumbers(layout, idioms::kBallSortExtraTube);
+    layout.openSound = false;
+    layout.panel = {"unlock_tube_pop.png", {designX(384), designY(550)}};
+    layout.watch = {"u_watch_now_btn.png", {designX(384), designY(320)}};
+    layout.close = {"unlock_close_button.png", {designX(670), designY(800)}};
+    layout.pollKey = kUnlockPoll;
     idioms::OfferHandlers handlers;
     handlers.onEarned = [this] { getReward(); };
     // Not completed: the tube simply stays locked.
-    auto opened = idioms::WatchVideoOffer::open(this, spec, std::move(handlers));
+    auto opened = idioms::WatchVideoOffer::open(this, layout, std::move(handlers));
     if (!opened) {
         // One is open already: the lock stays as it was.
         videoIcon->stopAllActions();

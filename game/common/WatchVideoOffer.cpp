@@ -34,20 +34,20 @@ protected:
 
 WatchVideoOffer::~WatchVideoOffer() = default;
 
-OfferSpec& applyNumbers(OfferSpec& spec, const OfferNumbers& n) {
-    spec.panelIn = {n.p, 0.2f, 0.1f};
-    spec.watchIn = spec.closeIn = {n.b, 0.2f, 0.1f};
-    spec.s = n.s;
-    spec.q = n.q;
-    spec.u = n.u;
-    spec.v = n.v;
-    spec.w = n.w;
-    return spec;
+OfferSpec& applyNumbers(OfferSpec& layout, const OfferNumbers& n) {
+    layout.panelIn = {n.p, 0.2f, 0.1f};
+    layout.watchIn = layout.closeIn = {n.b, 0.2f, 0.1f};
+    layout.s = n.s;
+    layout.q = n.q;
+    layout.u = n.u;
+    layout.v = n.v;
+    layout.w = n.w;
+    return layout;
 }
 
 bool WatchVideoOffer::isOpenOn(const eng::Node* host) { return host && host->getChildByName(kShieldName); }
 
-std::shared_ptr<WatchVideoOffer> WatchVideoOffer::open(eng::Layer* host, const OfferSpec& spec,
+std::shared_ptr<WatchVideoOffer> WatchVideoOffer::open(eng::Layer* host, const OfferSpec& layout,
                                                        OfferHandlers handlers) {
     if (!host) {
         eng::log("watch-video offer: no screen to open on");
@@ -59,14 +59,14 @@ std::shared_ptr<WatchVideoOffer> WatchVideoOffer::open(eng::Layer* host, const O
     }
     std::shared_ptr<WatchVideoOffer> offer(new WatchVideoOffer());
     offer->host_ = host;
-    offer->spec_ = spec;
+    offer->spec_ = layout;
     offer->handlers_ = std::move(handlers);
-    offer->build(spec);
+    offer->build(layout);
     return offer;
 }
 
-void WatchVideoOffer::build(const OfferSpec& spec) {
-    if (spec.openSound) playEffect(kPopOpenSound);
+void WatchVideoOffer::build(const OfferSpec& layout) {
+    if (layout.openSound) playEffect(kPopOpenSound);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     std::weak_ptr<WatchVideoOffer> weak = weak_from_this();
 
@@ -82,9 +82,9 @@ void WatchVideoOffer::build(const OfferSpec& spec) {
     host_->addChild(shield, kShieldZ);
     shieldMenu_ = shield;
 
-    panel_ = eng::Sprite::create(spec.panel.picture);
-    panel_->setPosition(spec.panel.position);
-    for (const OfferPicture& child : spec.panelChildren) {
+    panel_ = eng::Sprite::create(layout.panel.picture);
+    panel_->setPosition(layout.panel.position);
+    for (const OfferPicture& child : layout.panelChildren) {
         eng::Sprite* s = eng::Sprite::create(child.picture);
         s->setPosition(child.position);
         panel_->addChild(s, 0);
@@ -92,23 +92,23 @@ void WatchVideoOffer::build(const OfferSpec& spec) {
     panel_->setScale(0.f);
     host_->addChild(panel_.get(), kPanelZ);
 
-    watch_ = eng::MenuItemImage::create(spec.watch.picture, spec.watch.picture, [weak](eng::Ref*) {
+    watch_ = eng::MenuItemImage::create(layout.watch.picture, layout.watch.picture, [weak](eng::Ref*) {
         if (auto self = weak.lock()) self->tap(Button::Watch);
     });
-    watch_->setPosition(spec.watch.position);
+    watch_->setPosition(layout.watch.position);
     watch_->setScale(0.f);
-    close_ = eng::MenuItemImage::create(spec.close.picture, spec.close.picture, [weak](eng::Ref*) {
+    close_ = eng::MenuItemImage::create(layout.close.picture, layout.close.picture, [weak](eng::Ref*) {
         if (auto self = weak.lock()) self->tap(Button::Close);
     });
-    close_->setPosition(spec.close.position);
+    close_->setPosition(layout.close.position);
     close_->setScale(0.f);
     buttonsMenu_ = eng::Menu::create(watch_.get(), close_.get());
     buttonsMenu_->setPosition(0, 0);
     host_->addChild(buttonsMenu_.get(), kButtonsZ);
 
-    popIn(panel_.get(), spec.panelIn.delay, spec.panelIn.settle, spec.panelIn.grow);
-    popIn(watch_.get(), spec.watchIn.delay, spec.watchIn.settle, spec.watchIn.grow);
-    popIn(close_.get(), spec.closeIn.delay, spec.closeIn.settle, spec.closeIn.grow);
+    popIn(panel_.get(), layout.panelIn.delay, layout.panelIn.settle, layout.panelIn.grow);
+    popIn(watch_.get(), layout.watchIn.delay, layout.watchIn.settle, layout.watchIn.grow);
+    popIn(close_.get(), layout.closeIn.delay, layout.closeIn.settle, layout.closeIn.grow);
 
     host_->setKeypadEnabled(false);
 }

@@ -17,7 +17,7 @@
 // One offer at a time per screen: open() refuses (null, and a log line) while one is open on
 // the same screen, so two quick taps on two offer buttons cannot leave an orphaned shield.
 //
-//   auto offer = idioms::WatchVideoOffer::open(this, spec, {.onEarned = [this] { openTube(); }});
+//   auto offer = idioms::WatchVideoOffer::open(this, layout, {.onEarned = [this] { openTube(); }});
 //   if (!offer) { /* one is open already: undo what the tap changed */ }
 #include <functional>
 #include <memory>
@@ -80,7 +80,7 @@ struct OfferNumbers {
 inline constexpr OfferNumbers kBallSortExtraTube{0.1f, 0.2f, 0.1f, 0.3f, 0.1f, 0.4f, 0.3f};
 inline constexpr OfferNumbers kNumberPuzzleFreeHint{0.1f, 0.3f, 0.2f, 0.6f, 0.2f, 0.5f, 0.5f};
 // Applies a row of the table (panel and buttons settle in 0.2 s after a 0.1 s grow).
-OfferSpec& applyNumbers(OfferSpec& spec, const OfferNumbers& n);
+OfferSpec& applyNumbers(OfferSpec& layout, const OfferNumbers& n);
 
 struct OfferHandlers {
     std::function<void()> onEarned;        // the video was watched (poll result 1)
@@ -96,7 +96,7 @@ struct OfferHandlers {
 class WatchVideoOffer : public std::enable_shared_from_this<WatchVideoOffer> {
 public:
     // Builds the offer on `host`; null while another offer is open there.
-    static std::shared_ptr<WatchVideoOffer> open(eng::Layer* host, const OfferSpec& spec, OfferHandlers handlers);
+    static std::shared_ptr<WatchVideoOffer> open(eng::Layer* host, const OfferSpec& layout, OfferHandlers handlers);
     static bool isOpenOn(const eng::Node* host);
     static inline const std::string kShieldName = "watchVideoOffer.shield";
 
@@ -127,7 +127,7 @@ public:
 private:
     friend class OfferShield;
     WatchVideoOffer() = default;
-    void build(const OfferSpec& spec);
+    void build(const OfferSpec& layout);
 
     eng::Layer* host_ = nullptr;
     OfferSpec spec_;

@@ -101,11 +101,11 @@ TEST(GeneratedAssets, SoundsDecodeThroughSdl) {
     for (const auto& s : specs) {
         if (realFileExists(s.name)) continue;
         const std::string path = bwtest::generatedDir() + "/" + s.name;
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length), nullptr) << s.name << ": " << SDL_GetError();
-        EXPECT_EQ(spec.freq, assetgen::kSampleRate);
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &length), nullptr) << s.name << ": " << SDL_GetError();
+        EXPECT_EQ(format.freq, assetgen::kSampleRate);
         EXPECT_GT(length, 0u);
         SDL_FreeWAV(buffer);
     }

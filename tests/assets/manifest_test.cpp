@@ -76,28 +76,28 @@ TEST(AssetLists, BadPictureLinesAreRefusedWithAReason) {
         {"\t10\t10\trect\t#000000", "bad picture name"},
     };
     for (const BadLine& c : cases) {
-        assetgen::PictureSpec spec;
+        assetgen::PictureSpec entry;
         std::string error;
-        EXPECT_FALSE(assetgen::parsePictureLine(c.line, &spec, &error)) << c.line;
+        EXPECT_FALSE(assetgen::parsePictureLine(c.line, &entry, &error)) << c.line;
         EXPECT_NE(error.find(c.complaint), std::string::npos) << c.line << " -> " << error;
     }
 }
 
 TEST(AssetLists, PictureLineFieldsAreRead) {
-    assetgen::PictureSpec spec;
+    assetgen::PictureSpec entry;
     std::string error;
-    ASSERT_TRUE(assetgen::parsePictureLine("b.png\t64\t32\tball:ring\t#10203040\tTWO\\nLINES", &spec, &error)) << error;
-    EXPECT_EQ(spec.name, "b.png");
-    EXPECT_EQ(spec.width, 64);
-    EXPECT_EQ(spec.height, 32);
-    EXPECT_EQ(spec.shape, "ball");
-    EXPECT_EQ(spec.param, "ring");
-    EXPECT_EQ(spec.colour.r, 0x10);
-    EXPECT_EQ(spec.colour.a, 0x40);
-    EXPECT_EQ(spec.caption, "TWO\nLINES");
-    ASSERT_TRUE(assetgen::parsePictureLine("c.png\t5\t6\trect\t#FFFFFF", &spec, &error)) << error;
-    EXPECT_EQ(spec.colour.a, 255);
-    EXPECT_TRUE(spec.caption.empty());
+    ASSERT_TRUE(assetgen::parsePictureLine("b.png\t64\t32\tball:ring\t#10203040\tTWO\\nLINES", &entry, &error)) << error;
+    EXPECT_EQ(entry.name, "b.png");
+    EXPECT_EQ(entry.width, 64);
+    EXPECT_EQ(entry.height, 32);
+    EXPECT_EQ(entry.shape, "ball");
+    EXPECT_EQ(entry.param, "ring");
+    EXPECT_EQ(entry.colour.r, 0x10);
+    EXPECT_EQ(entry.colour.a, 0x40);
+    EXPECT_EQ(entry.caption, "TWO\nLINES");
+    ASSERT_TRUE(assetgen::parsePictureLine("c.png\t5\t6\trect\t#FFFFFF", &entry, &error)) << error;
+    EXPECT_EQ(entry.colour.a, 255);
+    EXPECT_TRUE(entry.caption.empty());
 }
 
 TEST(AssetLists, BadSoundLinesAreRefused) {
@@ -111,9 +111,9 @@ TEST(AssetLists, BadSoundLinesAreRefused) {
         {"s.mp3\t0.2", "expected 3"},
     };
     for (const BadLine& c : cases) {
-        assetgen::SoundSpec spec;
+        assetgen::SoundSpec entry;
         std::string error;
-        EXPECT_FALSE(assetgen::parseSoundLine(c.line, &spec, &error)) << c.line;
+        EXPECT_FALSE(assetgen::parseSoundLine(c.line, &entry, &error)) << c.line;
         EXPECT_NE(error.find(c.complaint), std::string::npos) << c.line << " -> " << error;
     }
 }

@@ -16,20 +16,20 @@ using idioms::WatchVideoOffer;
 namespace {
 
 idioms::OfferSpec extraTubeSpec() {
-    idioms::OfferSpec spec;
-    spec.panel = {"unlock_tube_pop.png", {384, 550}};
-    spec.panelChildren = {{"unlock_tag_tex.png", {300, 438}}};
-    spec.watch = {"u_watch_now_btn.png", {384, 320}};
-    spec.close = {"unlock_close_button.png", {670, 800}};
-    return idioms::applyNumbers(spec, idioms::kBallSortExtraTube);
+    idioms::OfferSpec layout;
+    layout.panel = {"unlock_tube_pop.png", {384, 550}};
+    layout.panelChildren = {{"unlock_tag_tex.png", {300, 438}}};
+    layout.watch = {"u_watch_now_btn.png", {384, 320}};
+    layout.close = {"unlock_close_button.png", {670, 800}};
+    return idioms::applyNumbers(layout, idioms::kBallSortExtraTube);
 }
 
 idioms::OfferSpec freeHintSpec() {
-    idioms::OfferSpec spec;
-    spec.panel = {"exit_pop.png", {384, 650}};
-    spec.watch = {"n_watch_video_btn.png", {384, 530}};
-    spec.close = {"close_button.png", {685, 810}};
-    return idioms::applyNumbers(spec, idioms::kNumberPuzzleFreeHint);
+    idioms::OfferSpec layout;
+    layout.panel = {"exit_pop.png", {384, 650}};
+    layout.watch = {"n_watch_video_btn.png", {384, 530}};
+    layout.close = {"close_button.png", {685, 810}};
+    return idioms::applyNumbers(layout, idioms::kNumberPuzzleFreeHint);
 }
 
 int frameCount(double s) { return static_cast<int>(std::lround(s * 60.0)); }
@@ -61,8 +61,8 @@ protected:
     }
     void tapNode(const eng::Node* n) { tapAt(n->getParent()->convertToWorldSpace(n->getPosition())); }
 
-    std::shared_ptr<WatchVideoOffer> openOffer(const idioms::OfferSpec& spec, idioms::OfferHandlers h = {}) {
-        return WatchVideoOffer::open(layer, spec, std::move(h));
+    std::shared_ptr<WatchVideoOffer> openOffer(const idioms::OfferSpec& layout, idioms::OfferHandlers h = {}) {
+        return WatchVideoOffer::open(layer, layout, std::move(h));
     }
 
     FakeJavaCalls java_;
@@ -113,12 +113,12 @@ TEST_F(OfferTest, BuildsShieldPanelAndButtonsAtTheirZOrdersAndTurnsTheBackKeyOff
 }
 
 TEST_F(OfferTest, PanelAndButtonsPopInAfterTheirDelaysAndTapsMeanwhileDoNothing) {
-    struct Case { idioms::OfferSpec spec; float p, b; } cases[] = {{extraTubeSpec(), 0.1f, 0.2f},
+    struct Case { idioms::OfferSpec layout; float p, b; } cases[] = {{extraTubeSpec(), 0.1f, 0.2f},
                                                                    {freeHintSpec(), 0.1f, 0.3f}};
     for (const auto& c : cases) {
         SetUp();
         int closed = 0;
-        auto offer = openOffer(c.spec, {.onClosed = [&] { ++closed; }});
+        auto offer = openOffer(c.layout, {.onClosed = [&] { ++closed; }});
         eng::Sprite* panel = offer->panel();
         eng::MenuItemImage* watch = offer->watchButton();
         eng::MenuItemImage* close = offer->closeButton();
@@ -148,12 +148,12 @@ TEST_F(OfferTest, PanelAndButtonsPopInAfterTheirDelaysAndTapsMeanwhileDoNothing)
 }
 
 TEST_F(OfferTest, TheWatchButtonClosesOnItsTimelineThenRequestsAVideoAndPollsIt) {
-    struct Case { idioms::OfferSpec spec; float s, q, u, v, w; } cases[] = {
+    struct Case { idioms::OfferSpec layout; float s, q, u, v, w; } cases[] = {
         {extraTubeSpec(), 0.1f, 0.3f, 0.1f, 0.4f, 0.3f}, {freeHintSpec(), 0.2f, 0.6f, 0.2f, 0.5f, 0.5f}};
     for (const auto& c : cases) {
         SetUp();
         int earned = 0, watchClosed = 0;
-        auto offer = openOffer(c.spec, {.onEarned = [&] { ++earned; }, .onWatchClosed = [&] { ++watchClosed; }});
+        auto offer = openOffer(c.layout, {.onEarned = [&] { ++earned; }, .onWatchClosed = [&] { ++watchClosed; }});
         frames(60);
         eng::Sprite* panel = offer->panel();
         eng::MenuItemImage* watch = offer->watchButton();

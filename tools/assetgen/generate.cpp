@@ -36,11 +36,11 @@ bool commit(const fs::path& tmp, const fs::path& dest, std::string* error) {
 }
 
 // Later entries replace earlier ones (as in the asset catalog); a duplicate is still an error.
-template <typename Spec>
-std::vector<Spec> lastOfEachName(const std::vector<Spec>& specs, const std::string& file, std::vector<std::string>* errors) {
+template <typename Entry>
+std::vector<Entry> lastOfEachName(const std::vector<Entry>& specs, const std::string& file, std::vector<std::string>* errors) {
     std::map<std::string, std::size_t> index;
-    std::vector<Spec> out;
-    for (const Spec& s : specs) {
+    std::vector<Entry> out;
+    for (const Entry& s : specs) {
         auto it = index.find(s.name);
         if (it != index.end()) {
             errors->push_back(file + ":" + std::to_string(s.line) + ": duplicate name " + s.name + " (first on line " +
@@ -56,14 +56,14 @@ std::vector<Spec> lastOfEachName(const std::vector<Spec>& specs, const std::stri
 
 }  // namespace
 
-bool writePicture(const PictureSpec& spec, const std::string& path, TextRenderer& text, std::string* error) {
-    Canvas canvas(spec.width, spec.height);
-    drawPicture(spec, canvas, text);
+bool writePicture(const PictureSpec& entry, const std::string& path, TextRenderer& text, std::string* error) {
+    Canvas canvas(entry.width, entry.height);
+    drawPicture(entry, canvas, text);
     std::vector<std::uint8_t> pixels = canvas.rgba8();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), spec.width, spec.height, 32,
-                                                              spec.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), entry.width, entry.height, 32,
+                                                              entry.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        *error = "cannot make a surface for " + spec.name + ": " + SDL_GetError();
+        *error = "cannot make a surface for " + entry.name + ": " + SDL_GetError();
         return false;
     }
     const fs::path dest(path);
@@ -79,8 +79,8 @@ bool writePicture(const PictureSpec& spec, const std::string& path, TextRenderer
     return commit(tmp, dest, error);
 }
 
-bool writeSound(const SoundSpec& spec, const std::string& path, std::string* error) {
-    const std::vector<std::uint8_t> bytes = encodeWav(synthesize(spec));
+bool writeSound(const SoundSpec& entry, const std::string& path, std::string* error) {
+    const std::vector<std::uint8_t> bytes = encodeWav(synthesize(entry));
     const fs::path dest(path);
     const fs::path tmp = dest.string() + ".tmp";
     {

@@ -27,7 +27,7 @@ struct GenerateReport {
 
 GenerateReport generateAll(const GenerateOptions& options);
 
-bool writePicture(const PictureSpec& spec, const std::string& path, TextRenderer& text, std::string* error);
-bool writeSound(const SoundSpec& spec, const std::string& path, std::string* error);
+bool writePicture(const PictureSpec& entry, const std::string& path, TextRenderer& text, std::string* error);
+bool writeSound(const SoundSpec& entry, const std::string& path, std::string* error);
 
 }  // namespace assetgen

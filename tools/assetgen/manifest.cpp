@@ -64,8 +64,8 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
-template <typename Spec, typename Parse>
-bool loadFile(const std::string& path, std::vector<Spec>* out, std::vector<std::string>* errors, Parse parse) {
+template <typename Entry, typename Parse>
+bool loadFile(const std::string& path, std::vector<Entry>* out, std::vector<std::string>* errors, Parse parse) {
     std::ifstream in(path);
     if (!in) {
         errors->push_back(path + ": cannot read");
@@ -77,14 +77,14 @@ bool loadFile(const std::string& path, std::vector<Spec>* out, std::vector<std::
         ++lineNo;
         line = stripCr(line);
         if (isCommentOrBlank(line)) continue;
-        Spec spec;
+        Entry entry;
         std::string error;
-        if (!parse(line, &spec, &error)) {
+        if (!parse(line, &entry, &error)) {
             errors->push_back(path + ":" + std::to_string(lineNo) + ": " + error);
             continue;
         }
-        spec.line = lineNo;
-        out->push_back(std::move(spec));
+        entry.line = lineNo;
+        out->push_back(std::move(entry));
     }
     return true;
 }

@@ -105,8 +105,8 @@ void drawBall(Canvas& cv, V2 c, float r, Col base, const std::string& variant) {
                         col.a};
                 const float hx = lx, hy = ly, hz = lz + 1.f;
                 const float hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-                const float spec = std::pow(std::max(0.f, (dx * hx + dy * hy + z * hz) / hn), 40.f);
-                out = mix(out, kWhite, std::min(1.f, spec * 0.9f));
+                const float entry = std::pow(std::max(0.f, (dx * hx + dy * hy + z * hz) / hn), 40.f);
+                out = mix(out, kWhite, std::min(1.f, entry * 0.9f));
                 if (rr > 0.86f) out = darken(out, (rr - 0.86f) * 2.5f);
                 return out;
             },

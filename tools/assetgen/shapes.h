@@ -6,6 +6,6 @@
 
 namespace assetgen {
 
-void drawPicture(const PictureSpec& spec, Canvas& canvas, TextRenderer& text);
+void drawPicture(const PictureSpec& entry, Canvas& canvas, TextRenderer& text);
 
 }  // namespace assetgen

@@ -34,47 +34,47 @@ double note(double f, double t) {  // a soft tone with two overtones
 
 }  // namespace
 
-std::vector<float> synthesize(const SoundSpec& spec) {
-    const auto n = static_cast<std::size_t>(std::lround(spec.duration * kSampleRate));
+std::vector<float> synthesize(const SoundSpec& entry) {
+    const auto n = static_cast<std::size_t>(std::lround(entry.duration * kSampleRate));
     std::vector<float> out(n, 0.f);
-    const double len = spec.duration;
-    const std::vector<double>& a = spec.args;
+    const double len = entry.duration;
+    const std::vector<double>& a = entry.args;
     Noise noise;
     float low = 0;  // one-pole low-pass state for noise recipes
 
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         double v = 0;
-        if (spec.kind == "click") {  // a knock: a falling tone with a noisy start
+        if (entry.kind == "click") {  // a knock: a falling tone with a noisy start
             const double f = a[0] * (1.0 + 0.5 * std::exp(-t / 0.01));
             v = std::sin(2 * kPi * f * t) * envelope(t, len, 0.001, len / 4) +
                 noise.next() * 0.4 * envelope(t, len, 0.0005, 0.006);
-        } else if (spec.kind == "tone") {
+        } else if (entry.kind == "tone") {
             v = note(a[0], t) * envelope(t, len, 0.005, len / 2.5);
-        } else if (spec.kind == "buzz") {  // harsh square wave for a wrong move
+        } else if (entry.kind == "buzz") {  // harsh square wave for a wrong move
             v = (std::sin(2 * kPi * a[0] * t) >= 0 ? 0.5 : -0.5) * envelope(t, len, 0.005, len);
-        } else if (spec.kind == "sweep") {
+        } else if (entry.kind == "sweep") {
             const double f0 = a[0], f1 = a[1];
             const double phase = 2 * kPi * (f0 * t + (f1 - f0) * t * t / (2 * len));
             v = std::sin(phase) * envelope(t, len, 0.004, len / 2);
-        } else if (spec.kind == "notes") {
+        } else if (entry.kind == "notes") {
             const double step = len / static_cast<double>(a.size());
             const auto k = std::min(a.size() - 1, static_cast<std::size_t>(t / step));
             const double local = t - static_cast<double>(k) * step;
             v = note(a[k], t) * envelope(local, step, 0.004, step / 1.5);
-        } else if (spec.kind == "chord") {
+        } else if (entry.kind == "chord") {
             for (double f : a) v += note(f, t) / static_cast<double>(a.size());
             v *= envelope(t, len, 0.01, len / 2);
-        } else if (spec.kind == "noise") {  // a soft whoosh; a[0] sets the brightness
+        } else if (entry.kind == "noise") {  // a soft whoosh; a[0] sets the brightness
             const float k = static_cast<float>(std::min(1.0, a[0] / kSampleRate * 2 * kPi));
             low += (noise.next() - low) * k;
             v = low * 1.5 * std::sin(kPi * t / len);
-        } else if (spec.kind == "sparkle") {  // quick rising chimes
+        } else if (entry.kind == "sparkle") {  // quick rising chimes
             const double step = len / 6;
             const auto k = static_cast<std::size_t>(t / step);
             const double local = t - static_cast<double>(k) * step;
             v = std::sin(2 * kPi * a[0] * (1.0 + 0.25 * static_cast<double>(k)) * t) * envelope(local, step, 0.002, step / 3) * 0.8;
-        } else if (spec.kind == "loop") {  // background music: an arpeggio over a quiet pad
+        } else if (entry.kind == "loop") {  // background music: an arpeggio over a quiet pad
             const double beat = 0.25;
             const auto k = static_cast<std::size_t>(t / beat) % a.size();
             const double local = std::fmod(t, beat);
