@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   openjdk-17-jdk-headless
   xvfb xauth
+  python3
 )
 
 missing=()
