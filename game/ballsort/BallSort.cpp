@@ -2,6 +2,7 @@
 // Moves, undo and restart are in BallSortMoves.cpp, the video rewards in BallSortRewards.cpp.
 #include "ballsort/BallSort.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -57,14 +58,7 @@ std::vector<LayoutRow> layoutFor(int filled) {
 }
 
 // Stored choices are indices into the art; anything outside 0..3 plays the first set.
-int clampIndex(int v) { return v < 0 || v > 3 ? 0 : v; }
-
-int storedIndex(const char* key) {
-    const int v = eng::SettingsStore::shared().getInt(key);
-    if (v == clampIndex(v)) return v;
-    eng::log("BallSort: stored %s = %d is out of range, using 0", key, v);
-    return 0;
-}
+int clampIndex(int v) { return std::clamp(v, 0, 3); }
 
 std::string pictureOf(const char* format, int a, int b = 0) {
     char buf[64];
@@ -107,8 +101,8 @@ bool BallSort::init() {
     isPushScene = true;
     isBallSort = true;
     isRateUsPopup = false;
-    flgBall = storedIndex("globleBall");
-    flgSkin = storedIndex("globleSkin");
+    flgBall = storedBallSortChoice("globleBall");
+    flgSkin = storedBallSortChoice("globleSkin");
 
     eng::SettingsStore& store = eng::SettingsStore::shared();
     const bool tall = idioms::device() == idioms::Device::TallPhone;

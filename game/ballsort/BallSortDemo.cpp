@@ -17,15 +17,6 @@ constexpr int kFull = 251;
 constexpr int kEmpty = 255;
 
 // A stored choice outside 0..3 (a damaged store) falls back to the first set.
-int storedChoice(const char* key) {
-    const int v = eng::SettingsStore::shared().getInt(key);
-    if (v < 0 || v > 3) {
-        eng::log("BallSortDemo: stored %s = %d is out of range, using 0", key, v);
-        return 0;
-    }
-    return v;
-}
-
 std::string picture(const char* format, int a, int b = 0) {
     char name[48];
     std::snprintf(name, sizeof name, format, a, b);
@@ -47,8 +38,8 @@ bool BallSortDemo::init() {
     isPushScene = true;
     isBallSort = true;
     isRateUsPopup = false;
-    flgBall = storedChoice("globleBall");
-    flgSkin = storedChoice("globleSkin");
+    flgBall = storedBallSortChoice("globleBall");
+    flgSkin = storedBallSortChoice("globleSkin");
 
     const bool tall = idioms::device() == idioms::Device::TallPhone;
     background = eng::Sprite::create(picture("b_bg_%d.png", flgSkin + 1));

@@ -1,11 +1,23 @@
 #include "ballsort/BallSortState.h"
 
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/platform/settings_store.h"
+
 int flgBall = 0;
 int flgSkin = 0;
 int adFlg = 0;
 bool isTheme = false;
 Setting* bs = nullptr;
 LCBallSort* lcsd2 = nullptr;
+
+int storedBallSortChoice(const char* key) {
+    const int v = eng::SettingsStore::shared().getInt(key);
+    const int clamped = std::clamp(v, 0, 3);
+    if (clamped != v) eng::log("Ball Sort: stored %s = %d is out of range, using %d", key, v, clamped);
+    return clamped;
+}
 
 void resetBallSortStateForTests() {
     flgBall = flgSkin = adFlg = 0;

@@ -10,5 +10,9 @@ extern bool isTheme;     // the theme popup is open
 extern Setting* bs;      // the last settings popup the board opened; never read
 extern LCBallSort* lcsd2;  // the last level-complete overlay the board opened; never read
 
+// A stored ball set or skin (globleBall, globleSkin) clamped to 0..3, with a log line when the
+// store held something else: the value indexes pictures and tables.
+int storedBallSortChoice(const char* key);
+
 // Back to the values a new process starts with (tests).
 void resetBallSortStateForTests();

@@ -39,15 +39,6 @@ std::string themeKey(int tab, int j) {
     return key;
 }
 
-// A stored choice outside 0..3 (a damaged store) falls back to the first item.
-int readChoice(const char* key) {
-    const int v = eng::SettingsStore::shared().getInt(key);
-    if (v < 0 || v >= Theme::kItems) {
-        eng::log("Theme: stored %s = %d is out of range, using 0", key, v);
-        return 0;
-    }
-    return v;
-}
 
 eng::Action* pressTo(float scale, float step, float wait) {
     return eng::Sequence::create(eng::ScaleTo::create(step, scale), eng::ScaleTo::create(step, 1.0f),
@@ -138,8 +129,8 @@ bool Theme::init() {
     currentTab = 0;
     showTabButtons();
 
-    flgBall = readChoice(kKeyBall);
-    flgSkin = readChoice(kKeySkin);
+    flgBall = storedBallSortChoice(kKeyBall);
+    flgSkin = storedBallSortChoice(kKeySkin);
     chosenItem = flgBall;
     const int inUse[kTabs] = {flgBall, flgSkin};
     for (int t = 0; t < kTabs; ++t) {
@@ -275,8 +266,8 @@ void Theme::chooseItem(int k) {
     itemLabel[currentTab][k]->setText(kUse);
     itemLabel[currentTab][k]->setColor(kWhite);
     store.flush();
-    flgBall = readChoice(kKeyBall);
-    flgSkin = readChoice(kKeySkin);
+    flgBall = storedBallSortChoice(kKeyBall);
+    flgSkin = storedBallSortChoice(kKeySkin);
 }
 
 void Theme::requestUnlock(int tab, int j) {

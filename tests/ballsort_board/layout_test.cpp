@@ -258,8 +258,8 @@ TEST_F(BoardLayout, StoredBallSetAndSkinChooseTheArtAndAreClamped) {
         {0, 0, "b_theme_1_1.png", "b_bg_1.png", "b_tube_theme_0.png", false},
         {3, 2, "b_theme_4_1.png", "b_bg_3.png", "b_tube_theme_0.png", false},
         {1, 3, "b_theme_2_1.png", "b_bg_4.png", "b_tube_theme_1.png", false},
-        {7, -2, "b_theme_1_1.png", "b_bg_1.png", "b_tube_theme_0.png", true},
-        {-1, 4, "b_theme_1_1.png", "b_bg_1.png", "b_tube_theme_0.png", true},
+        {7, -2, "b_theme_4_1.png", "b_bg_1.png", "b_tube_theme_0.png", true},
+        {-1, 4, "b_theme_1_1.png", "b_bg_4.png", "b_tube_theme_1.png", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ballPicture + " " + c.background);

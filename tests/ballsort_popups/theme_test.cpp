@@ -94,13 +94,13 @@ TEST_F(ThemeTest, StoredChoicesAndUnlocksShowAtOpening) {
     EXPECT_EQ(t->unlockBtn[1][2]->getOpacity(), 0);
 }
 
-TEST_F(ThemeTest, ADamagedStoredChoiceFallsBackToTheFirstItem) {
+TEST_F(ThemeTest, ADamagedStoredChoiceIsClampedToTheItems) {
     store().setInt("globleBall", 7);
     store().setInt("globleSkin", -3);
     Theme* t = open();
-    EXPECT_EQ(flgBall, 0);
+    EXPECT_EQ(flgBall, 3);
     EXPECT_EQ(flgSkin, 0);
-    EXPECT_EQ(t->itemLabel[0][0]->getText(), "Use");
+    EXPECT_EQ(t->itemLabel[0][3]->getText(), "Use");
     EXPECT_EQ(t->itemLabel[1][0]->getText(), "Use");
     EXPECT_TRUE(eng::logs::contains("globleBall = 7"));
 }
