@@ -123,26 +123,37 @@ void onUnload() {
     g_vm.store(nullptr, std::memory_order_release);
 }
 
-bool JniJavaCalls::callStaticVoid(const char* classPath, const char* name, const char* signature) {
+namespace {
+// The environment, class and method of a static call; all null when any of them is missing.
+struct StaticMethod {
+    JNIEnv* env = nullptr;
+    jclass cls = nullptr;
+    jmethodID id = nullptr;
+};
+
+StaticMethod findStatic(const char* classPath, const char* name, const char* signature) {
     JNIEnv* e = env();
-    if (!e) return false;
+    if (!e) return {};
     jclass cls = classFor(e, classPath);
-    if (!cls) return false;
+    if (!cls) return {};
     jmethodID id = methodFor(e, cls, classPath, name, signature);
-    if (!id) return false;
-    e->CallStaticVoidMethod(cls, id);
-    return !clearException(e, name);
+    if (!id) return {};
+    return {e, cls, id};
+}
+}  // namespace
+
+bool JniJavaCalls::callStaticVoid(const char* classPath, const char* name, const char* signature) {
+    const StaticMethod m = findStatic(classPath, name, signature);
+    if (!m.id) return false;
+    m.env->CallStaticVoidMethod(m.cls, m.id);
+    return !clearException(m.env, name);
 }
 
 bool JniJavaCalls::callStaticBoolean(const char* classPath, const char* name, const char* signature) {
-    JNIEnv* e = env();
-    if (!e) return false;
-    jclass cls = classFor(e, classPath);
-    if (!cls) return false;
-    jmethodID id = methodFor(e, cls, classPath, name, signature);
-    if (!id) return false;
-    jboolean answer = e->CallStaticBooleanMethod(cls, id);
-    if (clearException(e, name)) return false;
+    const StaticMethod m = findStatic(classPath, name, signature);
+    if (!m.id) return false;
+    const jboolean answer = m.env->CallStaticBooleanMethod(m.cls, m.id);
+    if (clearException(m.env, name)) return false;
     return answer == JNI_TRUE;
 }
 
