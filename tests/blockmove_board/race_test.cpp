@@ -319,7 +319,7 @@ const Case kRaces[] = {
          r.wait(0.1);
          r.backKey();
          ASSERT_NE(r.exitPopup(), nullptr);
-         r.wait(0.5);
+         r.wait(kYesTakesTap);
          EXPECT_FALSE(r.board->isOfferOpen());
          EXPECT_EQ(r.board->skipBtn->getOpacity(), idioms::kIdle);
          r.tap(r.exitPopup()->noBtn);
