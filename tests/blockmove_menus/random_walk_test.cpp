@@ -7,9 +7,17 @@
 //  - the event dispatcher is never off for longer than any screen keeps it off;
 //  - isPushScene never stays set on a Block Move screen with no popup or overlay over it;
 //  - no screen holds more than one offer shield, and none holds a shield its offer has left;
-// and at the end, taps and drags alone get a block moved on a board.
+//  - at most one popup, overlay or offer is open, and after every screen change input comes
+//    back within that screen's entry delay (harness::WalkInvariants);
+//  - the remover stock is never negative;
+//  - a level complete shows and stores the stars of the star rule for the moves its board counted
+//    (stored stars are only ever raised);
+// and at the end, taps and drags alone get a block moved on a board. One long walk checks that
+// every screen, popup and offer was reached; a list of seeds runs shorter walks, among them each
+// seed that once found a fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -31,6 +39,7 @@
 #include "common/WatchVideoOffer.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/platform/settings_store.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/draw_order.h"
 #include "engine/scene/widgets/menu.h"
@@ -43,7 +52,8 @@
 
 namespace {
 
-constexpr int kSteps = 20000;          // taps, drags and back presses
+constexpr int kLongWalk = 20000;       // taps, drags and back presses
+constexpr int kSeedWalk = 4000;
 constexpr double kMaxInputOff = 10.0;  // longer than any screen keeps input off
 constexpr double kMaxPauseFlag = 5.0;  // longer than any entry lock
 constexpr double kFrame = 1.0 / 60;
@@ -93,9 +103,24 @@ int shieldsOn(const eng::Node* layer) {
     return n;
 }
 
-class BlockMoveWalk : public ::testing::Test {
+// The entry delay of each screen (input back after it, counted from the end of its fade).
+double entryDelay(const eng::Node* layer) {
+    if (dynamic_cast<const BlockMovePzl*>(layer) || dynamic_cast<const BlockMovePzlDemo*>(layer))
+        return BlockMovePzl::kEntryDelay;
+    if (dynamic_cast<const LevelBlockMove*>(layer)) return 0.0;  // on at the end of its init
+    return 1.0;  // the home menu and the pack menu
+}
+
+struct Walk {
+    unsigned seed;
+    int steps;
+    bool coverage;  // expect every screen, popup and offer reached
+};
+
+class BlockMoveWalk : public ::testing::TestWithParam<Walk> {
 protected:
     void SetUp() override {
+        rng_.seed(harness::walkSeed(GetParam().seed));
         h_.toHomeMenu();
         eng::rnd::useDeterministic(rng_());
         offSince_ = flagSince_ = h_.time();
@@ -128,6 +153,11 @@ protected:
     }
 
     void watch() {
+        if (failed_) return;
+        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke);
+        if (storedRemoverStock() < 0 || eng::SettingsStore::shared().getInt(bmkeys::kRemover) < 0)
+            fail("the remover stock went negative");
+        checkStars();
         const double now = h_.time();
         const bool dispatcher = eng::EventDispatcher::shared().isEnabled();
         if (dispatcher) offSince_ = now;
@@ -153,6 +183,28 @@ protected:
         const bool covered = childOf<ExitGame>(layer) || childOf<LCBlockMove>(layer);
         if (!blockMove || !isPushScene || covered) flagSince_ = now;
         if (now - flagSince_ > kMaxPauseFlag) fail("isPushScene stayed set with nothing open");
+    }
+
+    // A level complete's stars follow the moves its board counted against the par; the stored
+    // best is the higher of what was stored when the board opened and the new count.
+    void checkStars() {
+        auto* b = dynamic_cast<BlockMovePzl*>(screenLayer());
+        if (b != board_) {
+            board_ = b;
+            overlaySeen_ = false;
+            if (b) starsBefore_ = storedStars(whichLevel, whichSubLevel);
+        }
+        LCBlockMove* lc = b ? childOf<LCBlockMove>(b) : nullptr;
+        if (!lc || overlaySeen_) return;
+        overlaySeen_ = true;
+        const int want = LCBlockMove::starsFor(b->moveCounter, best);
+        if (lc->starCount() != want)
+            fail("the level complete shows " + std::to_string(lc->starCount()) + " stars for " +
+                 std::to_string(b->moveCounter) + " moves on par " + std::to_string(best));
+        const int kept = storedStars(whichLevel, whichSubLevel);
+        if (kept != std::max(starsBefore_, want))
+            fail("stored stars " + std::to_string(kept) + " after " + std::to_string(want) + " earned over " +
+                 std::to_string(starsBefore_));
     }
 
     // ---- input ----
@@ -390,9 +442,12 @@ protected:
     }
 
     harness::Harness h_;
-    // BW_WALK_SEED picks another walk (for exploring); the default one is checked.
-    std::mt19937 rng_{std::getenv("BW_WALK_SEED") ? unsigned(std::strtoul(std::getenv("BW_WALK_SEED"), nullptr, 10))
-                                                  : 20261227u};
+    // BW_WALK_SEED picks another walk (for exploring) in place of each listed one.
+    std::mt19937 rng_;
+    harness::WalkInvariants invariants_{1.0, entryDelay};
+    BlockMovePzl* board_ = nullptr;
+    bool overlaySeen_ = false;
+    int starsBefore_ = 0;
     double offSince_ = 0, flagSince_ = 0;
     bool failed_ = false;
     int steps_ = 0, playedOut_ = 0;
@@ -403,24 +458,38 @@ protected:
     Screen lastScreen_ = Screen::None;
 };
 
-TEST_F(BlockMoveWalk, TwentyThousandTapsDragsAndBacksLeaveInputAliveAndABlockMovable) {
-    while (steps_ < kSteps && !failed_) randomStep();
+TEST_P(BlockMoveWalk, LeavesInputAliveOnePopupAtATimeTheStarsRightAndABlockMovable) {
+    const Walk walk = GetParam();
+    while (steps_ < walk.steps && !failed_) randomStep();
     EXPECT_FALSE(failed_);
-    EXPECT_GE(steps_, kSteps);
+    EXPECT_GE(steps_, walk.steps);
 
-    for (Screen s : {Screen::Packs, Screen::Levels, Screen::Tutorial, Screen::Board})
-        EXPECT_GT(visited_[s], 0) << name(s);
-    EXPECT_GT(seenUnlockOffer_, 0);
-    EXPECT_GT(seenBoardOffer_, 0);
-    EXPECT_GT(seenExitPopup_, 0);
-    EXPECT_GT(seenOverlay_, 0);
-    EXPECT_GT(playedOut_, 0);
+    if (walk.coverage) {
+        for (Screen s : {Screen::Packs, Screen::Levels, Screen::Tutorial, Screen::Board})
+            EXPECT_GT(visited_[s], 0) << name(s);
+        EXPECT_GT(seenUnlockOffer_, 0);
+        EXPECT_GT(seenBoardOffer_, 0);
+        EXPECT_GT(seenExitPopup_, 0);
+        EXPECT_GT(seenOverlay_, 0);
+        EXPECT_GT(playedOut_, 0);
+    }
 
     wait(12.0);
     EXPECT_TRUE(guidedMove()) << "no block could be moved by a drag after the walk\n" << h_.host().dump();
-    std::printf("walk: %d steps, %d boards played out, %.0f s of play; screens:", steps_, playedOut_, h_.time());
+    std::printf("walk %u: %d steps, %d boards played out, %.0f s of play; screens:", harness::walkSeed(walk.seed), steps_,
+                playedOut_, h_.time());
     for (const auto& [s, n] : visited_) std::printf(" %s %d", name(s), n);
     std::printf("\n");
 }
+
+// The long walk, then the seeds that found faults before, then a spread.
+std::vector<Walk> walks() {
+    std::vector<Walk> out{{20261227u, kLongWalk, true}};
+    for (unsigned seed : {166u, 195u, 223u, 358u, 395u, 412u, 431u, 538u, 540u, 586u}) out.push_back({seed, kSeedWalk, false});
+    for (unsigned seed = 1; seed <= 1000; seed += 53) out.push_back({seed, kSeedWalk, false});
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, BlockMoveWalk, ::testing::ValuesIn(walks()),
+                         [](const ::testing::TestParamInfo<Walk>& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace
