@@ -6,10 +6,13 @@
 //  - the event dispatcher is never off for longer than any screen keeps it off;
 //  - isPushScene never stays set on a board without a popup or overlay over it;
 //  - at rest no two blocks share a cell and every block stands on its cells;
+//  - the checks both Block Move walks share (walk_checks.h): one popup at a time, input back
+//    after a screen change, the remover stock never negative, the stars of each level complete;
 //  - at the end a drag still moves a block.
 #include <random>
 
 #include "board_fixture.h"
+#include "walk_checks.h"
 #include "blockmove/LCBlockMove.h"
 #include "common/ExitGame.h"
 #include "common/WatchVideoOffer.h"
@@ -32,6 +35,7 @@ protected:
     std::mt19937 rng{20240611};
     double inputOffSince = -1, pushSince = -1;
     int wins = 0, offers = 0, rests = 0;
+    BlockMoveWalkChecks checks;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -39,6 +43,8 @@ protected:
     // One frame, with the checks that hold on every frame.
     void frame() {
         h.host().stepFrame();
+        const std::string broke = checks.check();
+        ASSERT_TRUE(broke.empty()) << broke;
         const double now = h.time();
         if (!eng::EventDispatcher::shared().isEnabled()) {
             if (inputOffSince < 0) inputOffSince = now;

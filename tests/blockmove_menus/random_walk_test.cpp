@@ -17,11 +17,11 @@
 // seed that once found a fault.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,7 +39,6 @@
 #include "common/WatchVideoOffer.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/platform/settings_store.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/draw_order.h"
 #include "engine/scene/widgets/menu.h"
@@ -48,6 +47,7 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/nodes.h"
 #include "tests/harness/walk.h"
+#include "tests/blockmove_board/walk_checks.h"
 #include "tools/blockmove/solver.h"
 
 namespace {
@@ -103,19 +103,13 @@ int shieldsOn(const eng::Node* layer) {
     return n;
 }
 
-// The entry delay of each screen (input back after it, counted from the end of its fade).
-double entryDelay(const eng::Node* layer) {
-    if (dynamic_cast<const BlockMovePzl*>(layer) || dynamic_cast<const BlockMovePzlDemo*>(layer))
-        return BlockMovePzl::kEntryDelay;
-    if (dynamic_cast<const LevelBlockMove*>(layer)) return 0.0;  // on at the end of its init
-    return 1.0;  // the home menu and the pack menu
-}
-
 struct Walk {
     unsigned seed;
     int steps;
     bool coverage;  // expect every screen, popup and offer reached
 };
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << "seed " << w.seed << ", " << w.steps << " steps"; }
 
 class BlockMoveWalk : public ::testing::TestWithParam<Walk> {
 protected:
@@ -154,10 +148,7 @@ protected:
 
     void watch() {
         if (failed_) return;
-        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke);
-        if (storedRemoverStock() < 0 || eng::SettingsStore::shared().getInt(bmkeys::kRemover) < 0)
-            fail("the remover stock went negative");
-        checkStars();
+        if (const std::string broke = checks_.check(); !broke.empty()) fail(broke);
         const double now = h_.time();
         const bool dispatcher = eng::EventDispatcher::shared().isEnabled();
         if (dispatcher) offSince_ = now;
@@ -183,28 +174,6 @@ protected:
         const bool covered = childOf<ExitGame>(layer) || childOf<LCBlockMove>(layer);
         if (!blockMove || !isPushScene || covered) flagSince_ = now;
         if (now - flagSince_ > kMaxPauseFlag) fail("isPushScene stayed set with nothing open");
-    }
-
-    // A level complete's stars follow the moves its board counted against the par; the stored
-    // best is the higher of what was stored when the board opened and the new count.
-    void checkStars() {
-        auto* b = dynamic_cast<BlockMovePzl*>(screenLayer());
-        if (b != board_) {
-            board_ = b;
-            overlaySeen_ = false;
-            if (b) starsBefore_ = storedStars(whichLevel, whichSubLevel);
-        }
-        LCBlockMove* lc = b ? childOf<LCBlockMove>(b) : nullptr;
-        if (!lc || overlaySeen_) return;
-        overlaySeen_ = true;
-        const int want = LCBlockMove::starsFor(b->moveCounter, best);
-        if (lc->starCount() != want)
-            fail("the level complete shows " + std::to_string(lc->starCount()) + " stars for " +
-                 std::to_string(b->moveCounter) + " moves on par " + std::to_string(best));
-        const int kept = storedStars(whichLevel, whichSubLevel);
-        if (kept != std::max(starsBefore_, want))
-            fail("stored stars " + std::to_string(kept) + " after " + std::to_string(want) + " earned over " +
-                 std::to_string(starsBefore_));
     }
 
     // ---- input ----
@@ -444,10 +413,7 @@ protected:
     harness::Harness h_;
     // BW_WALK_SEED picks another walk (for exploring) in place of each listed one.
     std::mt19937 rng_;
-    harness::WalkInvariants invariants_{1.0, entryDelay};
-    BlockMovePzl* board_ = nullptr;
-    bool overlaySeen_ = false;
-    int starsBefore_ = 0;
+    bmtest::BlockMoveWalkChecks checks_;
     double offSince_ = 0, flagSince_ = 0;
     bool failed_ = false;
     int steps_ = 0, playedOut_ = 0;
