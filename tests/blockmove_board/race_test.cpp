@@ -127,6 +127,16 @@ public:
         fingerMove(finger + cells(1));
         return finger + cells(1);
     }
+    // Five counted moves, a tap on replay, `pause` seconds, then the winning drag, lifted.
+    void replayThenWin(double pause) {
+        for (float dir : {1.f, -1.f, 1.f, -1.f, 1.f}) slideH(dir);
+        ASSERT_EQ(board->moveCounter, 5);
+        tap(board->replayBtn);
+        wait(pause);
+        const eng::Vec2 finger = startTheWinningStep(keyToTheLastStep());
+        untilWon();
+        fingerUp(finger);
+    }
     void untilWon(int limit = 10) {
         for (int f = 0; f < limit && !isLvlDone; ++f) frame();
         ASSERT_TRUE(isLvlDone);
@@ -230,12 +240,7 @@ const Case kRaces[] = {
     {"ReplayPressUnderTheWin",
      "Five moves, replay, the winning drag during its press: the reset does not land; 2 stars",
      [](Race& r) {
-         for (float dir : {1.f, -1.f, 1.f, -1.f, 1.f}) r.slideH(dir);
-         ASSERT_EQ(r.board->moveCounter, 5);
-         r.tap(r.board->replayBtn);
-         const eng::Vec2 finger = r.startTheWinningStep(r.keyToTheLastStep());
-         r.untilWon();
-         r.fingerUp(finger);
+         r.replayThenWin(0);
          EXPECT_EQ(r.board->moveCounter, 6);
          r.wait(0.6);
          EXPECT_EQ(r.board->moveCounter, 6) << "the reset landed on the solved board";
@@ -247,12 +252,7 @@ const Case kRaces[] = {
      "The same with the third replay's longer press",
      [](Race& r) {
          r.store(bmkeys::kReplayAds, 2);
-         for (float dir : {1.f, -1.f, 1.f, -1.f, 1.f}) r.slideH(dir);
-         r.tap(r.board->replayBtn);
-         r.wait(0.5);
-         const eng::Vec2 finger = r.startTheWinningStep(r.keyToTheLastStep());
-         r.untilWon();
-         r.fingerUp(finger);
+         r.replayThenWin(0.5);
          r.wait(1.0);
          EXPECT_EQ(r.board->moveCounter, 6);
          r.wait(0.3);
