@@ -208,13 +208,18 @@ std::optional<std::string> readFile(const std::string& path, std::string* why) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return fail("it is a folder");
-    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    // Anything else is read to its end: a pipe or a process substitution has no size to check
+    // first, so the cap is counted while reading (it also stops an endless /dev/zero).
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(std::strerror(errno));
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) return fail("it is longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+    }
     if (in.bad()) return fail("read error");
-    return s.str();
+    return text;
 }
 
 }  // namespace host
