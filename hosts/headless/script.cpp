@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+
+#include "engine/base/strict_number.h"
 
 namespace host {
 namespace {
@@ -41,10 +44,8 @@ bool allDigits(const std::string& s) {
 }
 // A whole number from 1 to INT_MAX written in digits only.
 bool readIndex(const std::string& s, int& out) {
-    if (!allDigits(s)) return false;
-    errno = 0;
-    const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
-    if (errno != 0 || v < 1 || v > static_cast<unsigned long long>(INT_MAX)) return false;
+    std::uint64_t v = 0;
+    if (!eng::strict::parseWhole(s, INT_MAX, v) || v < 1) return false;
     out = static_cast<int>(v);
     return true;
 }

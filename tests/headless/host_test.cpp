@@ -36,6 +36,14 @@ std::string lineWith(const std::string& dump, const std::string& part) {
     return "";
 }
 
+// A host of its own, outside the harness, in `dir` and silent.
+host::HostOptions quietHost(const harness::TempDir& dir) {
+    host::HostOptions options;
+    options.dataDir = dir.str();
+    options.echoLog = false;
+    return options;
+}
+
 TEST(HostDump, ShowsSizesAnchorsActionsLabelsBarsAndEmitters) {
     harness::Harness h;
     h.toHomeMenu();
@@ -99,9 +107,7 @@ TEST(HostRecords, StayEmptyWithoutKeepLogAndFillWithIt) {
         SCOPED_TRACE(keep ? "keepLog" : "no keepLog");
         eng::logs::clear();
         harness::TempDir dir;
-        host::HostOptions options;
-        options.dataDir = dir.str();
-        options.echoLog = false;
+        host::HostOptions options = quietHost(dir);
         options.keepLog = keep;
         host::HeadlessHost h(options);
         h.start();
@@ -158,9 +164,7 @@ TEST(HostVideo, AnswersRewardedVideosLikeTheDesktopActivity) {
 TEST(HostSeed, SeedsTheRandomFacadeAfterTheLaunch) {
     auto draws = [](std::optional<std::uint64_t> seed) {
         harness::TempDir dir;
-        host::HostOptions options;
-        options.dataDir = dir.str();
-        options.echoLog = false;
+        host::HostOptions options = quietHost(dir);
         options.seed = seed;
         host::HeadlessHost h(options);
         h.start();
