@@ -1,6 +1,6 @@
 // brindlewick_desktop: the game in a window of a phone's shape.
 //
-//   brindlewick_desktop [--frame WxH] [--data DIR] [--video=earn|fail|none]
+//   brindlewick_desktop [--frame WxH] [--data DIR] [--video=earn|fail|none] [--software]
 //                       [--screenshot SECONDS FILE.png]... [--quit-after SECONDS]
 //
 // The mouse is one finger (press, drag, release); Escape and Backspace are the back key.

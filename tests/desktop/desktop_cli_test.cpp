@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -99,7 +100,11 @@ TEST_F(DesktopCli, SoftwareRendererLoadsNoOpenGl) {
         SCOPED_TRACE(c.name);
         const std::string tag = std::to_string(n++);
         const std::string pidFile = file("pid" + tag), err = file("err" + tag), shot = file("shot" + tag + ".png");
-        std::vector<std::string> args = c.env;
+        // Under the sanitizers, a leak inside the system's D-Bus library is not the program's.
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        std::vector<std::string> args{std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") +
+                                      "suppressions=" BW_LSAN_SUPPRESSIONS};
+        args.insert(args.end(), c.env.begin(), c.env.end());
         // The shell under the virtual display writes the program's pid, so its maps can be read.
         for (const std::string& a : std::initializer_list<std::string>{
                  "/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/bash", "-c",
