@@ -26,8 +26,9 @@ void usage() {
                  "  --data DIR      settings folder (default: a new temporary folder)\n"
                  "  --frame WxH     frame size in pixels, each 1 to 16384 (default 1080x1920)\n"
                  "  --run SECONDS   virtual time to run, 0 to 1000000 (default 6)\n"
-                 "  --script FILE   timed input, one command a line; '-' reads commands from standard\n"
-                 "                  input one at a time and answers each with a line on standard output\n"
+                 "  --script FILE   timed input, one command a line, read whole from any file (a pipe\n"
+                 "                  too: <(...), /dev/stdin); '-' reads commands from standard input one\n"
+                 "                  at a time and answers each with a line on standard output\n"
                  "  --video MODE    rewarded videos are earned, not completed (fail) or missing (none),\n"
                  "                  1.5 s after the request; without it no video ever reports\n"
                  "  --seed N        seeds the game's randomness, so runs can be replayed\n");
