@@ -809,6 +809,30 @@ eng::Rect drawnBox(const eng::Node* node) {
     return it ? boundsOf(inkSamples(node, it->world)) : eng::Rect();
 }
 
+eng::Rect shownBox(const eng::Node* node) {
+    const std::vector<Item> items = drawList();
+    const Item* it = findItem(items, node);
+    if (!it) return {};
+    std::vector<eng::Vec2> shown;
+    for (const eng::Vec2& p : inkSamples(node, it->world)) {
+        if (p.x < 0 || p.y < 0 || p.x > kWinW || p.y > kWinH) continue;
+        bool covered = false;
+        for (const Item& other : items) {
+            if (other.order <= it->order || !drawsInk(other.node) || isAncestor(node, other.node)) continue;
+            const eng::AffineTransform& t = other.world;
+            if (std::fabs(t.a * t.d - t.b * t.c) < 1e-6f) continue;
+            const std::optional<eng::Rect> clip = clipOf(other.node);
+            if (clip && !clip->containsPoint(p)) continue;
+            if (inkAt(other.node, t.inverted().apply(p)) >= 0.5f) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) shown.push_back(p);
+    }
+    return boundsOf(shown);
+}
+
 void useRealFonts() {
     static const bool once = [] {
         eng::render::installLabelMeasurer();

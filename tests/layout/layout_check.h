@@ -76,6 +76,10 @@ double coveredShare(const eng::Node* node, std::string* coverer = nullptr);
 // the scroll views around it; empty when nothing of it shows.
 eng::Rect drawnBox(const eng::Node* node);
 
+// The box of what the player sees of a node: its drawn pixels inside the window that nothing
+// drawn after it covers; empty when none.
+eng::Rect shownBox(const eng::Node* node);
+
 // Labels need real sizes: installs the font measurer (once per process).
 void useRealFonts();
 

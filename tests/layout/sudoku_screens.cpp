@@ -1,6 +1,6 @@
 // The Sudoku screens and popups in the layout check, each reached as a player gets there from
-// the home menu: the difficulty popup, the rules screen, the board, its game-over offer and
-// the level complete.
+// the home menu: the difficulty popup, the rules screen, the board (with a wrong and a right
+// digit on the selected cell), its game-over offer and the level complete.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +81,30 @@ LAYOUT_SCREEN("Sudoku rules screen",
 LAYOUT_SCREEN("Sudoku board", [](harness::Harness& h) { toBoard(h, 0); }, kBoard);
 
 LAYOUT_SCREEN("Sudoku board, hardest", [](harness::Harness& h) { toBoard(h, 2); }, kBoard);
+
+// A digit entered stays on the selected cell: a wrong one in red, a right one in brown.
+LAYOUT_SCREEN("Sudoku board, a wrong digit in the selected cell",
+              [](harness::Harness& h) {
+                  Sudoku* board = toBoard(h, 0);
+                  ASSERT_NE(board, nullptr);
+                  const Cell cell = hiddenCells(board).at(0);
+                  enter(h, board, cell.r, cell.c, cell.digit % 9 + 1);
+                  h.advance(0.5);
+                  EXPECT_EQ(board->selectedRow, cell.r);
+                  EXPECT_EQ(board->cellBox[cell.r][cell.c]->pictureName(), "s_box_3_select.png");
+              },
+              kBoard);
+
+LAYOUT_SCREEN("Sudoku board, a right digit in the selected cell",
+              [](harness::Harness& h) {
+                  Sudoku* board = toBoard(h, 0);
+                  ASSERT_NE(board, nullptr);
+                  const Cell cell = hiddenCells(board).at(0);
+                  enter(h, board, cell.r, cell.c, cell.digit);
+                  h.advance(0.5);
+                  EXPECT_EQ(board->selectedRow, cell.r);
+              },
+              kBoard);
 
 LAYOUT_SCREEN("Sudoku game-over offer",
               [](harness::Harness& h) {

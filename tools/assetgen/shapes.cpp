@@ -235,10 +235,10 @@ float sdLeaf(V2 p, V2 c, float length, float width, float angle) {
 // starts 7 units under the frame's top on a phone), a bottom bar flush with the picture's
 // edge, corner brackets and leaves in the corners only (the entries span x 84..684). On the
 // board only its lower 480 units come into the frame, the lower 290 of them behind the board
-// (x 14..754): so no side runs down the middle, and the bottom bar, its brackets and its leaves
-// keep inside x 16..752.
+// (drawn from x 17 to 751): so no side runs down the middle, and the bottom bar, its brackets
+// and its leaves keep inside x 24..744.
 void drawLeafFrame(Canvas& cv, float W, float H, Col c) {
-    const float top = 5, side = 16, bottom = 10, bracket = 110, inset = 16;
+    const float top = 5, side = 16, bottom = 10, bracket = 110, inset = 24;
     auto bars = [&](V2 p) {
         const float topBar = sdRoundBox(p, V2{W / 2, top / 2}, V2{W / 2, top / 2}, 2);
         const float topSides = std::min(sdRoundBox(p, V2{side / 2, bracket / 2}, V2{side / 2, bracket / 2}, 4),
@@ -265,7 +265,7 @@ void drawLeafFrame(Canvas& cv, float W, float H, Col c) {
     };
     const float pi = 3.14159265f;
     // Corner clusters, mirrored left and right, all within 76 of the picture's side; the
-    // bottom ones at least 16 from it.
+    // bottom ones at least 24 from it.
     for (int s = 0; s < 2; ++s) {
         auto x = [&](float fromSide) { return s ? W - fromSide : fromSide; };
         auto a = [&](float angle) { return s ? pi - angle : angle; };
@@ -273,8 +273,8 @@ void drawLeafFrame(Canvas& cv, float W, float H, Col c) {
         leaf({x(46), 44}, 48, a(0.95f), g1);
         leaf({x(20), 62}, 46, a(1.45f), g2);
         leaf({x(40), 88}, 40, a(1.15f), g1);
-        leaf({x(46), H - 30}, 40, a(-0.6f), g1);
-        leaf({x(58), H - 52}, 36, a(-1.05f), g2);
+        leaf({x(50), H - 30}, 40, a(-0.6f), g1);
+        leaf({x(60), H - 52}, 34, a(-1.05f), g2);
     }
 }
 
