@@ -114,7 +114,8 @@ constexpr double kPlainArea = 1.45;
 struct Caption {
     struct Part {
         std::string text;
-        Mask ink;  // alpha 255 on the text's glyphs and kCaptionMargin texels around them
+        Mask ink;    // alpha 255 on the text's glyphs and kCaptionMargin texels around them
+        Mask shown;  // the same with what the picture draws for it (a title band)
     };
     std::string shape;
     std::vector<Part> parts;
@@ -123,7 +124,7 @@ struct Caption {
 
 // The caption with every text but the `keep`th (-1: none) a blank, its places kept: the
 // picture keeps what it draws for a caption (a title band) without those glyphs.
-std::string blanked(const std::string& caption, int keep, std::string* kept = nullptr) {
+std::string blanked(const std::string& caption, int keep, std::string* kept = nullptr, bool* placedOut = nullptr) {
     std::string out;
     std::size_t from = 0;
     for (int index = 0; from <= caption.size(); ++index) {
@@ -132,6 +133,7 @@ std::string blanked(const std::string& caption, int keep, std::string* kept = nu
         const std::size_t at = part.rfind('@');
         const bool placed = at != std::string::npos && part.find_first_not_of("0123456789.,", at + 1) == std::string::npos;
         if (index == keep && kept) *kept = placed ? part.substr(0, at) : part;
+        if (index == keep && placedOut) *placedOut = placed;
         out += (index ? "|" : "") + (index == keep ? part : " " + (placed ? part.substr(at) : std::string()));
         from = bar + 1;
     }
@@ -176,35 +178,45 @@ const Caption* captionOf(const std::string& name) {
             }
             return m;
         };
+        // Texels where two drawings differ, and kCaptionMargin around them; empty when none.
+        auto differ = [](const Mask& a, const Mask& b) {
+            Mask m;
+            m.w = a.w;
+            m.h = a.h;
+            m.alpha.assign(a.alpha.size(), 0);
+            bool any = false;
+            for (int y = 0; y < a.h; ++y)
+                for (int x = 0; x < a.w; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * a.w + x;
+                    int d = std::abs(a.alpha[i] - b.alpha[i]);
+                    for (int j = 0; j < 3; ++j) d += std::abs(a.rgb[3 * i + j] - b.rgb[3 * i + j]);
+                    if (d < 40) continue;
+                    any = true;
+                    for (int yy = std::max(0, y - kCaptionMargin); yy <= std::min(a.h - 1, y + kCaptionMargin); ++yy)
+                        for (int xx = std::max(0, x - kCaptionMargin); xx <= std::min(a.w - 1, x + kCaptionMargin); ++xx)
+                            m.alpha[static_cast<std::size_t>(yy) * a.w + xx] = 255;
+                }
+            if (!any) m.alpha.clear();
+            return m;
+        };
         Caption c;
         c.shape = spec->second.shape;
         const std::string& caption = spec->second.caption;
         c.plain = draw(blanked(caption, -1));
+        // What the picture draws for its caption besides the texts (a title band).
+        const Mask extra = differ(c.plain, draw(""));
         const int parts = 1 + static_cast<int>(std::count(caption.begin(), caption.end(), '|'));
         for (int k = 0; k < parts; ++k) {
             Caption::Part part;
-            const Mask with = draw(blanked(caption, k, &part.text));
+            bool placed = false;
+            part.ink = differ(draw(blanked(caption, k, &part.text, &placed)), c.plain);
+            if (part.ink.alpha.empty()) continue;
             for (char& ch : part.text)
                 if (ch == '\n') ch = ' ';
-            part.ink.w = with.w;
-            part.ink.h = with.h;
-            part.ink.alpha.assign(with.alpha.size(), 0);
-            bool any = false;
-            for (int y = 0; y < with.h; ++y)
-                for (int x = 0; x < with.w; ++x) {
-                    const std::size_t i = static_cast<std::size_t>(y) * with.w + x;
-                    int d = std::abs(with.alpha[i] - c.plain.alpha[i]);
-                    for (int j = 0; j < 3; ++j) d += std::abs(with.rgb[3 * i + j] - c.plain.rgb[3 * i + j]);
-                    if (d < 40) continue;
-                    any = true;
-                    for (int dy = -kCaptionMargin; dy <= kCaptionMargin; ++dy)
-                        for (int dx = -kCaptionMargin; dx <= kCaptionMargin; ++dx) {
-                            const int xx = x + dx, yy = y + dy;
-                            if (xx >= 0 && yy >= 0 && xx < with.w && yy < with.h)
-                                part.ink.alpha[static_cast<std::size_t>(yy) * with.w + xx] = 255;
-                        }
-                }
-            if (any) c.parts.push_back(std::move(part));
+            part.shown = part.ink;
+            if (!placed && !extra.alpha.empty())
+                for (std::size_t i = 0; i < extra.alpha.size(); ++i) part.shown.alpha[i] |= extra.alpha[i];
+            c.parts.push_back(std::move(part));
         }
         if (!c.parts.empty()) out = std::move(c);
     }
@@ -446,13 +458,11 @@ eng::Rect boundsOf(const std::vector<eng::Vec2>& points) {
 // Points of a caption's texels (its glyphs and their margin) in window space, about 2 units
 // apart; `plainLum` gets the luminance of the picture without the caption under each
 // (-1 where that is transparent).
-std::vector<eng::Vec2> captionSamples(const Item& item, const Caption& c, const Caption::Part& part,
-                                      std::vector<double>* plainLum) {
+std::vector<eng::Vec2> captionSamples(const Item& item, const Caption& c, const Mask& ink, std::vector<double>* plainLum) {
     std::vector<eng::Vec2> out;
     const eng::Size size = item.node->getContentSize();
     if (size.width <= 0 || size.height <= 0) return out;
     const std::optional<eng::Rect> clip = clipOf(item.node);
-    const Mask& ink = part.ink;
     const int step = std::max(1, static_cast<int>(std::lround(2 * static_cast<float>(ink.w) / std::max(1.f, size.width))));
     for (int y = 0; y < ink.h; y += step)
         for (int x = 0; x < ink.w; x += step) {
@@ -662,6 +672,30 @@ std::string boxText(const eng::Rect& r) {
     return buf;
 }
 
+// The lightest to darkest ratio of a panel's own pixels under a window box grown by
+// kCaptionMargin (a button's place): a button stands on one plain area of its panel, clear of
+// its border and title band. 21 where the panel is transparent there.
+double panelShadeUnder(const Item& panel, const eng::Rect& box) {
+    const eng::Sprite* sprite = asSprite(panel.node);
+    const Mask* mask = sprite ? pictureMask(sprite->pictureName()) : nullptr;
+    if (!mask) return 1.0;
+    const eng::AffineTransform toLocal = panel.world.inverted();
+    const eng::Size size = panel.node->getContentSize();
+    const float m = static_cast<float>(kCaptionMargin);
+    double lo = 1, hi = 0;
+    for (float y = box.minY() - m; y <= box.maxY() + m; y += 2)
+        for (float x = box.minX() - m; x <= box.maxX() + m; x += 2) {
+            const eng::Vec2 local = toLocal.apply({x, y});
+            const float fx = local.x / size.width, fy = 1.f - local.y / size.height;
+            double r, g, b;
+            if (mask->at(fx, fy) < 0.5f || !mask->colourAt(fx, fy, &r, &g, &b)) return 21.0;
+            const double l = luminance(r, g, b);
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    return hi >= lo ? ratio(hi, lo) : 1.0;
+}
+
 // A caption baked into a picture: nothing drawn after the picture (its children included)
 // touches it, and on a panel or a background it stands on one plain area, not across a band's
 // or the picture's edge.
@@ -674,15 +708,17 @@ void checkCaption(const Item& it, const std::vector<Item>& items, const Options&
     const Caption* caption = captionOf(sprite->pictureName());
     if (!caption) return;
     for (const Caption::Part& part : caption->parts) {
-        std::vector<double> lum;
-        const std::vector<eng::Vec2> samples = captionSamples(it, *caption, part, &lum);
-        if (samples.empty()) continue;
         const std::string node = describeNode(it.node) + " caption \"" + part.text + "\"";
-        const Cover cover = coverOf(it, samples, items, &options, true);
+        const std::vector<eng::Vec2> shown = captionSamples(it, *caption, part.shown, nullptr);
+        if (shown.empty()) continue;
+        const Cover cover = coverOf(it, shown, items, &options, true);
         if (cover.share > options.coverTolerance && cover.by)
             failures->push_back({where, node, "touched by " + describeNode(cover.by) + " (" + fixed1(100 * cover.share) +
-                                                  "% of the caption and " + std::to_string(kCaptionMargin) + " units around it)"});
+                                                  "% of the caption, its band if any, and " + std::to_string(kCaptionMargin) +
+                                                  " units around them)"});
         if (caption->shape != "panel" && caption->shape != "bg") continue;
+        std::vector<double> lum;
+        captionSamples(it, *caption, part.ink, &lum);
         double lo = 1, hi = 0;
         bool edge = false;
         for (const double l : lum) {
@@ -721,11 +757,11 @@ std::vector<Failure> checkLayout(harness::Harness& h, const std::string& screen,
     }
     std::unique_ptr<Backdrop> backdrop, plainBackdrop;
     // The popup's panels: its buttons stand inside one of them.
-    std::vector<eng::Rect> panels;
+    std::vector<std::pair<const Item*, eng::Rect>> panels;
     if (from > 0)
         for (const Item& it : items)
             if (it.order > from && drawsInk(it.node) && asSprite(it.node) && contains(asSprite(it.node)->pictureName(), "_pop"))
-                if (const eng::Rect b = boundsOf(inkSamples(it.node, it.world)); b.size.width > 0) panels.push_back(b);
+                if (const eng::Rect b = boundsOf(inkSamples(it.node, it.world)); b.size.width > 0) panels.emplace_back(&it, b);
     for (const Item& it : items) {
         if (it.order <= from) continue;
         checkCaption(it, items, options, where, &failures);
@@ -767,14 +803,22 @@ std::vector<Failure> checkLayout(harness::Harness& h, const std::string& screen,
         }
         const bool free = std::any_of(options.outsidePanel.begin(), options.outsidePanel.end(),
                                       [&](const std::string& p) { return matches(p, nameOf(it.node)); });
-        if (kind == Kind::Button && !panels.empty() && !free &&
-            std::none_of(panels.begin(), panels.end(), [&](const eng::Rect& p) {
-                return box.minX() >= p.minX() - 0.5f && box.maxX() <= p.maxX() + 0.5f && box.minY() >= p.minY() - 0.5f &&
-                       box.maxY() <= p.maxY() + 0.5f;
-            })) {
-            std::string in;
-            for (const eng::Rect& p : panels) in += (in.empty() ? "" : ", ") + boxText(p);
-            failures.push_back({where, node, "outside the popup's panel: drawn at " + boxText(box) + ", panel at " + in});
+        if (kind == Kind::Button && !panels.empty() && !free) {
+            const auto holder = std::find_if(panels.begin(), panels.end(), [&](const auto& p) {
+                const eng::Rect& r = p.second;
+                return box.minX() >= r.minX() - 0.5f && box.maxX() <= r.maxX() + 0.5f && box.minY() >= r.minY() - 0.5f &&
+                       box.maxY() <= r.maxY() + 0.5f;
+            });
+            if (holder == panels.end()) {
+                std::string in;
+                for (const auto& p : panels) in += (in.empty() ? "" : ", ") + boxText(p.second);
+                failures.push_back({where, node, "outside the popup's panel: drawn at " + boxText(box) + ", panel at " + in});
+            } else if (const double r = panelShadeUnder(*holder->first, box); r > kPlainArea) {
+                failures.push_back({where, node, "stands across an edge of " + describeNode(holder->first->node) + " (" +
+                                                     fixed1(r) + ":1 between the lightest and darkest of it under the button and " +
+                                                     std::to_string(kCaptionMargin) + " units around, " + fixed1(kPlainArea) +
+                                                     ":1 at most)"});
+            }
         }
     }
     return failures;

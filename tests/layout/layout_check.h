@@ -12,7 +12,8 @@
 // - a caption baked into a picture (found by drawing the placeholder once without it) is not
 //   touched by anything drawn after the picture, its children included, and on a panel it
 //   stands on one plain area, clear of the title band's and the picture's edges;
-// - on a popup, every button lies inside one of its panels ("*_pop*" pictures).
+// - on a popup, every button lies inside one of its panels ("*_pop*" pictures), on one plain
+//   area of it (clear of its border, drop shade and title band).
 // A label wholly under one button is hidden by it and not read; a label partly under one is cut.
 // Nodes drawn before the topmost full-window picture (a popup's dimmer, an offer's touch
 // shield) are under it by design and not checked. Parts inside a scroll view count only where

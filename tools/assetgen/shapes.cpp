@@ -44,7 +44,8 @@ std::function<Col(V2)> gradient(Col c, float top, float bottom, float y0, float 
 void glossyRoundBox(Canvas& cv, Box b, float r, Col c, float border, bool gloss = true) {
     const V2 ctr{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
     const V2 half{(b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2};
-    const float shade = std::max(2.f, half.y * 0.08f);
+    // At most 10 deep: on a big panel a deeper shade eats the room its buttons stand on.
+    const float shade = std::clamp(half.y * 0.08f, 2.f, 10.f);
     cv.fillSolid([&](V2 p) { return sdRoundBox(p, ctr + V2{0, shade * 0.5f}, V2{half.x, half.y - shade * 0.5f}, r); },
                  withAlpha(darken(c, 0.55f), c.a));
     const V2 bodyHalf{half.x, half.y - shade * 0.5f};
