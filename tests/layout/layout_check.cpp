@@ -666,6 +666,12 @@ std::string fixed1(double v) {
     return buf;
 }
 
+std::string fixed2(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
 std::string boxText(const eng::Rect& r) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.0f, %.0f)-(%.0f, %.0f)", r.minX(), r.minY(), r.maxX(), r.maxY());
@@ -730,8 +736,8 @@ void checkCaption(const Item& it, const std::vector<Item>& items, const Options&
         }
         if (edge) failures->push_back({where, node, "runs past its picture's edge"});
         else if (ratio(hi, lo) > kPlainArea)
-            failures->push_back({where, node, "runs across an edge of its own picture (" + fixed1(ratio(hi, lo)) +
-                                                  ":1 between the lightest and darkest under it, " + fixed1(kPlainArea) + ":1 at most)"});
+            failures->push_back({where, node, "runs across an edge of its own picture (" + fixed2(ratio(hi, lo)) +
+                                                  ":1 between the lightest and darkest under it, " + fixed2(kPlainArea) + ":1 at most)"});
     }
 }
 
@@ -788,7 +794,7 @@ std::vector<Failure> checkLayout(harness::Harness& h, const std::string& screen,
             if (backdrop->ok()) {
                 const double c = contrastOn(*backdrop, asLabel(it.node), samples, 0.05);
                 if (c < options.minContrast)
-                    failures.push_back({where, node, "contrast " + fixed1(c) + ":1 against what lies behind it (" +
+                    failures.push_back({where, node, "contrast " + fixed2(c) + ":1 against what lies behind it (" +
                                                          fixed1(options.minContrast) + ":1 wanted)"});
             }
         }
@@ -797,7 +803,7 @@ std::vector<Failure> checkLayout(harness::Harness& h, const std::string& screen,
             if (plainBackdrop->ok()) {
                 const double c = pictureContrastOn(*plainBackdrop, it, samples);
                 if (c < options.minContrast)
-                    failures.push_back({where, node, "contrast " + fixed1(c) + ":1 of its body against what lies behind it (" +
+                    failures.push_back({where, node, "contrast " + fixed2(c) + ":1 of its body against what lies behind it (" +
                                                          fixed1(options.minContrast) + ":1 wanted)"});
             }
         }
@@ -815,8 +821,8 @@ std::vector<Failure> checkLayout(harness::Harness& h, const std::string& screen,
                 failures.push_back({where, node, "outside the popup's panel: drawn at " + boxText(box) + ", panel at " + in});
             } else if (const double r = panelShadeUnder(*holder->first, box); r > kPlainArea) {
                 failures.push_back({where, node, "stands across an edge of " + describeNode(holder->first->node) + " (" +
-                                                     fixed1(r) + ":1 between the lightest and darkest of it under the button and " +
-                                                     std::to_string(kCaptionMargin) + " units around, " + fixed1(kPlainArea) +
+                                                     fixed2(r) + ":1 between the lightest and darkest of it under the button and " +
+                                                     std::to_string(kCaptionMargin) + " units around, " + fixed2(kPlainArea) +
                                                      ":1 at most)"});
             }
         }

@@ -95,14 +95,23 @@ LAYOUT_SCREEN("Sudoku board, a wrong digit in the selected cell",
               },
               kBoard);
 
+// A right digit entered, another cell selected, then that cell again: selected with its digit.
 LAYOUT_SCREEN("Sudoku board, a right digit in the selected cell",
               [](harness::Harness& h) {
                   Sudoku* board = toBoard(h, 0);
                   ASSERT_NE(board, nullptr);
-                  const Cell cell = hiddenCells(board).at(0);
-                  enter(h, board, cell.r, cell.c, cell.digit);
+                  const std::vector<Cell> todo = hiddenCells(board);
+                  ASSERT_GE(todo.size(), 2u);
+                  enter(h, board, todo[0].r, todo[0].c, todo[0].digit);
+                  for (const Cell& cell : {todo[1], todo[0]}) {
+                      h.advance(0.5);
+                      waitIdle(h, board->cellBox[cell.r][cell.c]);
+                      tapNode(h, board->cellBox[cell.r][cell.c]);
+                  }
                   h.advance(0.5);
-                  EXPECT_EQ(board->selectedRow, cell.r);
+                  EXPECT_EQ(board->selectedRow, todo[0].r);
+                  EXPECT_EQ(board->selectedCol, todo[0].c);
+                  EXPECT_EQ(board->cellBox[todo[0].r][todo[0].c]->pictureName(), "s_box_3_select.png");
               },
               kBoard);
 
