@@ -234,16 +234,16 @@ float sdLeaf(V2 p, V2 c, float length, float width, float angle) {
 // Stretched 1.21 (phone) / 1.45 (tall) in height on the home menu, it frames the list while
 // leaving the entries and the round buttons below it free: a thin top bar (the top entry
 // starts 7 units under the frame's top on a phone), a bottom bar flush with the picture's
-// edge, corner brackets and leaves in the corners only (the entries span x 84..684). On the
-// board only its lower 480 units come into the frame, the lower 290 of them behind the board
-// (drawn from x 17 to 751): so no side runs down the middle, and the bottom bar, its brackets
-// and its leaves keep inside x 24..744.
+// edge, corner brackets 24 in from the sides and leaves in the corners only (the entries span
+// x 84..684). On the board only its lower 480 units come into the frame, the lower 290 of them
+// behind the board (drawn from x 17 to 751): so no side runs down the middle, and the bottom
+// bar, its brackets and its leaves keep inside x 24..744.
 void drawLeafFrame(Canvas& cv, float W, float H, Col c) {
     const float top = 5, side = 16, bottom = 10, bracket = 110, inset = 24;
     auto bars = [&](V2 p) {
-        const float topBar = sdRoundBox(p, V2{W / 2, top / 2}, V2{W / 2, top / 2}, 2);
-        const float topSides = std::min(sdRoundBox(p, V2{side / 2, bracket / 2}, V2{side / 2, bracket / 2}, 4),
-                                        sdRoundBox(p, V2{W - side / 2, bracket / 2}, V2{side / 2, bracket / 2}, 4));
+        const float topBar = sdRoundBox(p, V2{W / 2, top / 2}, V2{W / 2 - inset, top / 2}, 2);
+        const float topSides = std::min(sdRoundBox(p, V2{inset + side / 2, bracket / 2}, V2{side / 2, bracket / 2}, 4),
+                                        sdRoundBox(p, V2{W - inset - side / 2, bracket / 2}, V2{side / 2, bracket / 2}, 4));
         const float bottomBar = sdRoundBox(p, V2{W / 2, H - bottom / 2}, V2{W / 2 - inset, bottom / 2}, 3);
         const float bottomSides =
             std::min(sdRoundBox(p, V2{inset + side / 2, H - bracket / 2}, V2{side / 2, bracket / 2}, 4),
@@ -556,7 +556,7 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
         const float cw = (W - 6) / 9.f, ch = (H - 6) / 9.f;
         for (int r = 0; r < 9; ++r)
             for (int col = 0; col < 9; ++col) {
-                if ((r * 7 + col * 5 + (r / 3) * 2) % 9 > 3) continue;  // about 4 in 9 cells shown
+                if ((r * 4 + col * 7 + (r * col) % 5) % 9 > 3) continue;  // about half the cells, every digit
                 const int d = (r * 3 + r / 3 + col) % 9 + 1;
                 const float x0 = 3 + cw * static_cast<float>(col), y0 = 3 + ch * static_cast<float>(r);
                 text.draw(cv, {std::to_string(d)}, x0 + cw * 0.18f, y0 + ch * 0.14f, x0 + cw * 0.82f, y0 + ch * 0.86f, 0,
