@@ -21,6 +21,12 @@ bool TouchListener::hasClaimed(int touchId) const {
     return std::find(claimed_.begin(), claimed_.end(), touchId) != claimed_.end();
 }
 
+void EventListener::setEnabled(bool enabled) {
+    if (enabled_ && !enabled && registered_ && kind_ == Kind::Touch)
+        EventDispatcher::shared().cancelClaims(static_cast<TouchListener*>(this));
+    enabled_ = enabled;
+}
+
 KeyListener* KeyListener::create() {
     auto* l = new KeyListener;
     l->autorelease();
@@ -30,6 +36,11 @@ KeyListener* KeyListener::create() {
 EventDispatcher& EventDispatcher::shared() {
     static EventDispatcher* dispatcher = new EventDispatcher;
     return *dispatcher;
+}
+
+void EventDispatcher::setEnabled(bool enabled) {
+    if (enabled_ && !enabled) cancelClaims(nullptr);
+    enabled_ = enabled;
 }
 
 // ---- listeners ----
@@ -94,6 +105,45 @@ void EventDispatcher::compact() {
     for (EventListener* l : gone) l->release();
 }
 
+// ---- cancelled touches ----
+
+void EventDispatcher::cancelClaims(TouchListener* only, int id) {
+    for (EventListener* l : listeners_) {
+        if (!l->registered_ || l->kind_ != EventListener::Kind::Touch) continue;
+        auto* tl = static_cast<TouchListener*>(l);
+        if (only && tl != only) continue;
+        auto& claimed = tl->claimed_;
+        for (auto it = claimed.begin(); it != claimed.end();) {
+            if (id >= 0 && *it != id) {
+                ++it;
+                continue;
+            }
+            auto touch = touches_.find(*it);
+            if (touch != touches_.end()) cancels_.push_back({RefPtr<TouchListener>(tl), touch->second});
+            it = claimed.erase(it);
+        }
+    }
+}
+
+void EventDispatcher::deliverCancels() {
+    // A cancel handler may switch input off again and queue more; those claims are gone, so
+    // this ends.
+    while (!cancels_.empty()) {
+        std::vector<Cancel> batch;
+        batch.swap(cancels_);
+        ++dispatching_;
+        for (Cancel& c : batch) {
+            TouchListener* tl = c.listener.get();
+            if (!tl->registered_ || !tl->onTouchCancelled) continue;
+            Event event(Event::Type::Touch);
+            event.current_ = tl->node_;
+            tl->onTouchCancelled(c.touch.get(), &event);
+        }
+        --dispatching_;
+    }
+    if (!dispatching_) compact();
+}
+
 // ---- input queue ----
 
 void EventDispatcher::queue(Raw raw) {
@@ -118,6 +168,7 @@ void EventDispatcher::clearInput() {
         queue_.clear();
     }
     touches_.clear();
+    cancels_.clear();
     for (EventListener* l : listeners_)
         if (l->kind_ == EventListener::Kind::Touch) static_cast<TouchListener*>(l)->claimed_.clear();
 }
@@ -133,12 +184,15 @@ void EventDispatcher::deliverQueued() {
         std::lock_guard<std::mutex> lock(queueMutex_);
         batch.swap(queue_);
     }
+    // Cancels queued since the last input step (input went off in a timer or an action).
+    deliverCancels();
     for (const Raw& raw : batch) {
         if (raw.phase == Phase::Key) {
             if (inputOpen()) deliverKey(raw.id);
         } else {
             deliverTouch(raw);
         }
+        deliverCancels();
     }
 }
 
@@ -227,6 +281,8 @@ void EventDispatcher::deliverTouch(const Raw& raw) {
                 const bool claimed = tl->onTouchBegan(touch.get(), &event);
                 if (claimed && tl->registered_) {
                     tl->claimed_.push_back(raw.id);
+                    // Input went off inside the handler: the touch it just claimed ends too.
+                    if (!enabled_ || !tl->enabled_) cancelClaims(tl, raw.id);
                     if (tl->swallow_) break;
                 }
             }
@@ -239,6 +295,8 @@ void EventDispatcher::deliverTouch(const Raw& raw) {
             touch->previous_ = touch->location_;
             touch->location_ = location;
             touch->locationInView_ = raw.pixels;
+            // Input closed (a fade, no scene) with the touch still claimed: it ends as cancelled.
+            if (!inputOpen()) cancelClaims(nullptr, raw.id);
             if (inputOpen()) {
                 // Claimants in the current draw order, hidden ones included so a claimed touch
                 // always hears its end.

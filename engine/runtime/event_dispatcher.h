@@ -15,7 +15,11 @@
 // cancel then go only to the listeners that claimed it (also when the node was hidden or
 // paused meanwhile, so a pressed widget always hears the end; not once its scene stops
 // running or the listener is removed or disabled). A swallowing listener that claims a
-// touch keeps it from the listeners below. Key releases go to every key listener,
+// touch keeps it from the listeners below. When input goes off while a touch is held (the
+// dispatcher switched off, or the claiming listener disabled), each claimant hears that touch
+// cancelled, at the end of the running dispatch or at the next frame's input step, and the
+// touch's later moves and end go to nobody: no finger stays held across a popup or a scene
+// change. Key releases go to every key listener,
 // top-most first. A listener added during a dispatch does not get that event; removing
 // or disabling one during a dispatch is safe, and so is switching the dispatcher off,
 // which stops the event at once.
@@ -72,7 +76,8 @@ class EventListener : public Ref {
 public:
     enum class Kind { Touch, Keyboard };
     Kind getKind() const { return kind_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Disabling a touch listener cancels the touches it holds (see EventDispatcher).
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     Node* getNode() const { return node_; }
     bool isRegistered() const { return registered_; }
@@ -121,8 +126,9 @@ class EventDispatcher {
 public:
     static EventDispatcher& shared();
 
-    // The one global switch: off stops touches and keys alike, for every listener.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // The one global switch: off stops touches and keys alike, for every listener, and
+    // cancels the touches held.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     // The listener lives while registered; it is removed when its node is cleaned up.
@@ -162,12 +168,22 @@ private:
     bool eligible(const EventListener* listener) const;
     void unregister(EventListener* listener);
     void compact();
+    // Takes the claims of `only` (every listener's when null) on touch `id` (every touch's
+    // when negative) and queues their cancels.
+    void cancelClaims(TouchListener* only, int id = -1);
+    void deliverCancels();
+    friend class EventListener;
 
     bool enabled_ = true;
     int dispatching_ = 0;
     bool holes_ = false;
     std::vector<EventListener*> listeners_;
     std::map<int, RefPtr<Touch>> touches_;
+    struct Cancel {
+        RefPtr<TouchListener> listener;
+        RefPtr<Touch> touch;
+    };
+    std::vector<Cancel> cancels_;
     mutable std::mutex queueMutex_;
     std::vector<Raw> queue_;
 };

@@ -4,7 +4,10 @@
 // background stretch). game/README.md shows a screen file built on it.
 #include "common/GameState.h"
 #include "common/ScreenIdioms.h"
+#include <functional>
+
 #include "engine/base/log.h"
+#include "engine/runtime/director.h"
 #include "engine/runtime/event_dispatcher.h"
 #include "engine/scene/scene.h"
 
@@ -24,9 +27,29 @@ eng::Scene* sceneOf() {
     return scene;
 }
 
+// A screen is live while its scene is the running one and no scene change is pending or
+// fading away from it. A scene being left still runs until its fade ends, so its scheduled
+// steps (an overlay, a reset, a popup) must check this before they start anything.
+inline bool isLive(const eng::Node* node) {
+    const eng::Director* d = eng::Director::getInstance();
+    const eng::Scene* scene = node ? node->getScene() : nullptr;
+    return scene && scene == d->getRunningScene() && !d->hasPendingSceneChange();
+}
+
+// `step`, run only while `node`'s screen is live; otherwise one log line naming `what`.
+inline std::function<void()> whenLive(eng::Node* node, std::function<void()> step, const char* what) {
+    return [node, step = std::move(step), what] {
+        if (isLive(node))
+            step();
+        else
+            eng::log("%s: the screen is being left; not started", what);
+    };
+}
+
 // The screen's one-by-one touch listener (claims, does not swallow). It calls T's
 // onTouchesBegan, onTouchesMoved and onTouchesEnded, taking (Touch*) or (Touch*, Event*); a
-// screen without moved or ended handlers gets ones that only store the touch point.
+// screen without moved or ended handlers gets ones that only store the touch point. A
+// screen's onTouchesCancelled, when it has one, hears a held touch that input going off ended.
 template <class T>
 eng::TouchListener* listen(T* layer) {
     auto began = [layer](eng::Touch* t) -> bool {
@@ -51,7 +74,12 @@ eng::TouchListener* listen(T* layer) {
         else
             idioms::storeLocation(layer, t);
     };
-    return idioms::listenTouches(layer, began, moved, ended);
+    std::function<void(eng::Touch*)> cancelled;
+    if constexpr (requires(eng::Touch* t) { layer->onTouchesCancelled(t, nullptr); })
+        cancelled = [layer](eng::Touch* t) { layer->onTouchesCancelled(t, nullptr); };
+    else if constexpr (requires(eng::Touch* t) { layer->onTouchesCancelled(t); })
+        cancelled = [layer](eng::Touch* t) { layer->onTouchesCancelled(t); };
+    return idioms::listenTouches(layer, began, moved, ended, cancelled);
 }
 
 // How a full screen's init ends.

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "common/GameState.h"
+#include "common/Screen.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/platform/audio.h"
@@ -56,14 +57,64 @@ eng::Vec2 storeLocation(const eng::Node* node, const eng::Touch* touch) {
 }
 
 eng::TouchListener* listenTouches(eng::Node* node, std::function<bool(eng::Touch*)> began,
-                                  std::function<void(eng::Touch*)> moved, std::function<void(eng::Touch*)> ended) {
+                                  std::function<void(eng::Touch*)> moved, std::function<void(eng::Touch*)> ended,
+                                  std::function<void(eng::Touch*)> cancelled) {
     auto* l = eng::TouchListener::create();
     l->onTouchBegan = [began = std::move(began)](eng::Touch* t, eng::Event*) { return began ? began(t) : true; };
     if (moved) l->onTouchMoved = [moved = std::move(moved)](eng::Touch* t, eng::Event*) { moved(t); };
     if (ended) l->onTouchEnded = [ended = std::move(ended)](eng::Touch* t, eng::Event*) { ended(t); };
+    if (cancelled)
+        l->onTouchCancelled = [cancelled = std::move(cancelled)](eng::Touch* t, eng::Event*) { cancelled(t); };
     l->setSwallowTouches(false);
     eng::EventDispatcher::shared().addEventListenerWithSceneGraphPriority(l, node);
     return l;
+}
+
+// ---- one popup at a time ----
+
+void markPopup(eng::Node* popup) {
+    if (popup) popup->setName(kPopupName);
+}
+
+namespace {
+bool isPopupNode(const eng::Node* n) { return n->getName() == kPopupName || n->getName() == kOfferShieldName; }
+
+void collectPopups(const eng::Node* node, std::vector<eng::Node*>& out) {
+    for (eng::Node* child : node->getChildren()) {
+        if (isPopupNode(child))
+            out.push_back(child);
+        else
+            collectPopups(child, out);
+    }
+}
+}  // namespace
+
+std::vector<eng::Node*> openPopupsOn(const eng::Node* root) {
+    std::vector<eng::Node*> out;
+    if (root) collectPopups(root, out);
+    return out;
+}
+
+bool popupOpen() { return !openPopupsOn(eng::Director::getInstance()->getRunningScene()).empty(); }
+
+bool mayOpenPopup(const eng::Node* opener, const char* what) {
+    if (!screen::isLive(opener)) {
+        eng::log("%s: refused, the screen is being left", what);
+        return false;
+    }
+    const eng::Node* inside = nullptr;  // the popup the opener belongs to
+    for (const eng::Node* n = opener; n && !inside; n = n->getParent())
+        if (n->getName() == kPopupName) inside = n;
+    if (!inside && isPushScene) {
+        eng::log("%s: refused, isPushScene is set", what);
+        return false;
+    }
+    for (const eng::Node* open : openPopupsOn(opener->getScene()))
+        if (open != inside) {
+            eng::log("%s: refused, a popup is open", what);
+            return false;
+        }
+    return true;
 }
 
 // ---- busy opacity ----

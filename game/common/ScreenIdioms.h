@@ -54,9 +54,11 @@ eng::Vec2 storeLocation(const eng::Node* node, const eng::Touch* touch);
 
 // A one-by-one touch listener on `node` with the screen's handlers; it claims and does not
 // swallow (screens hit-test their buttons themselves). A missing `began` claims every touch.
+// `cancelled` hears a held touch that input going off ended (it is never a tap).
 eng::TouchListener* listenTouches(eng::Node* node, std::function<bool(eng::Touch*)> began,
                                   std::function<void(eng::Touch*)> moved = {},
-                                  std::function<void(eng::Touch*)> ended = {});
+                                  std::function<void(eng::Touch*)> ended = {},
+                                  std::function<void(eng::Touch*)> cancelled = {});
 
 // ---- busy opacity ----
 inline constexpr std::uint8_t kIdle = 255;
@@ -148,6 +150,23 @@ bool popupBackAllowed(int keyCode, const eng::Node* dimmer);
 template <class T>
 T* openPopup(eng::Node* opener, int z, T*& holder);
 
+// ---- one popup at a time ----
+// Popups carry this name (openPopup sets it; a popup built by hand calls markPopup), and the
+// watch-video offers' touch shields carry kOfferShieldName.
+inline const std::string kPopupName = "idioms.popup";
+inline const std::string kOfferShieldName = "watchVideoOffer.shield";
+void markPopup(eng::Node* popup);
+// The popups and offers open under `root`, outermost only: one opened from inside another
+// (the theme popup from the settings popup, an offer on a popup) is part of it.
+std::vector<eng::Node*> openPopupsOn(const eng::Node* root);
+// A popup or offer is open on the running scene.
+bool popupOpen();
+// The gate every popup, offer and tutorial opener asks, at the tap or key and again where a
+// delayed press lands: the opener's screen is live, isPushScene is clear and nothing is open
+// on the running scene. An opener inside a popup may open one from it (isPushScene is then
+// the popup's own). A refusal logs "<what>: refused, ...".
+bool mayOpenPopup(const eng::Node* opener, const char* what);
+
 // ---- popup pause protocol ----
 // Runs `onClosed` once, from a per-frame watcher on `host`, on the first frame in which
 // isPushScene is false; the watcher then unschedules itself.
@@ -207,6 +226,7 @@ T* idioms::openPopup(eng::Node* opener, int z, T*& holder) {
         eng::log("openPopup: the popup failed to build");
         return nullptr;
     }
+    markPopup(popup);
     if (opener) opener->addChild(popup, z);
     return popup;
 }

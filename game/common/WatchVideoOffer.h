@@ -101,7 +101,7 @@ public:
     // Builds the offer on `host`; null while another offer is open there.
     static std::shared_ptr<WatchVideoOffer> open(eng::Layer* host, const OfferSpec& layout, OfferHandlers handlers);
     static bool isOpenOn(const eng::Node* host);
-    static inline const std::string kShieldName = "watchVideoOffer.shield";
+    static inline const std::string kShieldName = kOfferShieldName;
 
     enum class Button { Watch, Close };
     // The standard tap on a button (what the menu items call): the guard, then the close.

@@ -247,3 +247,72 @@ TEST_F(InputTest, NoInputDuringATransitionAndQueuedInputIsDropped) {
     tap();
     EXPECT_EQ(take(), (std::vector<std::string>{"next:began0", "next:ended0"}));
 }
+
+// Input that goes off with a finger down ends the touch as cancelled for its claimants, once;
+// the finger's later moves and lift reach nobody, and the next touch is heard as usual.
+TEST_F(InputTest, InputOffWithAFingerDownCancelsTheTouch) {
+    struct Case {
+        const char* name;
+        std::function<void(TouchListener*)> off;  // switches input off while finger 0 is down
+        std::function<void(TouchListener*)> on;
+    };
+    const std::vector<Case> cases = {
+        {"dispatcher off between frames", [](TouchListener*) { EventDispatcher::shared().setEnabled(false); },
+         [](TouchListener*) { EventDispatcher::shared().setEnabled(true); }},
+        {"listener disabled", [](TouchListener* l) { l->setEnabled(false); }, [](TouchListener* l) { l->setEnabled(true); }},
+        {"dispatcher off and on again in one frame",
+         [](TouchListener*) {
+             EventDispatcher::shared().setEnabled(false);
+             EventDispatcher::shared().setEnabled(true);
+         },
+         [](TouchListener*) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layer* screen = add(Layer::create(), 0);
+        TouchListener* l = listen(screen, "screen", true);
+        EventDispatcher::shared().touchDown(0, {100, 100});
+        frames(1);
+        c.off(l);
+        frames(1);
+        EXPECT_EQ(take(), (std::vector<std::string>{"screen:began0", "screen:cancelled0"}));
+        EventDispatcher::shared().touchMove(0, {120, 100});
+        EventDispatcher::shared().touchUp(0, {120, 100});
+        frames(1);
+        c.on(l);
+        EventDispatcher::shared().touchMove(0, {130, 100});
+        EventDispatcher::shared().touchUp(0, {130, 100});
+        frames(1);
+        EXPECT_TRUE(take().empty());
+        tap(1);
+        EXPECT_EQ(take(), (std::vector<std::string>{"screen:began1", "screen:ended1"}));
+        screen->removeFromParent();
+        frames(1);
+    }
+}
+
+// A handler that switches input off mid-dispatch: the claimants hear the cancel once that
+// dispatch ends, the claim just made included; a touch not claimed hears nothing.
+TEST_F(InputTest, InputOffInsideAHandlerCancelsAfterTheDispatch) {
+    Layer* screen = add(Layer::create(), 0);
+    Layer* popup = add(Layer::create(), 500);
+    listen(screen, "screen", true);
+    TouchListener* button = listen(popup, "button", true);
+    EventDispatcher::shared().touchDown(0, {100, 100});
+    frames(1);
+    take();
+    button->onTouchBegan = [this](Touch* t, Event*) {
+        calls.push_back("button:began" + std::to_string(t->getId()));
+        EventDispatcher::shared().setEnabled(false);
+        return true;
+    };
+    EventDispatcher::shared().touchDown(1, {100, 100});
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"button:began1", "screen:cancelled0", "button:cancelled0",
+                                                 "button:cancelled1"}));
+    EventDispatcher::shared().setEnabled(true);
+    EventDispatcher::shared().touchUp(0, {100, 100});
+    EventDispatcher::shared().touchUp(1, {100, 100});
+    frames(1);
+    EXPECT_TRUE(take().empty());
+}

@@ -172,7 +172,7 @@ TEST_F(MenuTest, HitAreaGoesThroughTheWholeTransformChain) {
     }
 }
 
-TEST_F(MenuTest, CallbackMayRemoveTheMenuAndALostEndDoesNotJamIt) {
+TEST_F(MenuTest, CallbackMayRemoveTheMenuAndInputOffCancelsAPress) {
     Layer* offer = add(Layer::create());
     auto* close = MenuItemImage::create("btn.png", "btn_on.png", [&](Ref* sender) {
         fired.push_back("close");
@@ -184,7 +184,8 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenuAndALostEndDoesNotJamIt) {
     EXPECT_EQ(fired, std::vector<std::string>{"close"});
     frames(2);  // the removed menu is released at the frame's end
 
-    // The end of a touch is lost while input is off; the next tap still works.
+    // Input goes off while a finger holds the item: the press is cancelled, no tap; the next
+    // tap works.
     fired.clear();
     MenuItemImage* a = item(scene, {200, 200}, "a");
     down({200, 200});
@@ -193,7 +194,8 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenuAndALostEndDoesNotJamIt) {
     up({200, 200});
     frames(1);
     EventDispatcher::shared().setEnabled(true);
-    EXPECT_TRUE(a->isSelected());  // it never heard the end
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(fired.empty());
     tap({200, 200});
     EXPECT_EQ(fired, std::vector<std::string>{"a"});
     EXPECT_FALSE(a->isSelected());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "common/WatchVideoOffer.h"
 #include "engine/base/log.h"
 #include "engine/runtime/director.h"
+#include "engine/runtime/event_dispatcher.h"
 #include "engine/scene/draw_order.h"
 #include "engine/scene/scene.h"
 #include "services/JavaCalls.h"
@@ -79,6 +81,51 @@ inline std::vector<eng::Node*> tapTargets() {
     }
     return out;
 }
+
+// What every walk checks once a frame besides its own rules: at most one popup or offer open
+// on the running scene, and after each screen change input (the event dispatcher) comes back
+// within the screen's entry delay. check() returns what broke, or an empty string.
+class WalkInvariants {
+public:
+    // The longest a new screen may keep input off after its fade ends (its entry delay and a
+    // frame's slack); `delayFor` may give a screen its own.
+    explicit WalkInvariants(double entryDelay = 2.0, std::function<double(const eng::Node*)> delayFor = {})
+        : entryDelay_(entryDelay), delayFor_(std::move(delayFor)) {}
+
+    std::string check() {
+        eng::Director* d = eng::Director::getInstance();
+        const double now = d->getTotalTime();
+        const std::vector<eng::Node*> open = idioms::openPopupsOn(d->getRunningScene());
+        if (open.size() > 1) {
+            std::string names;
+            for (const eng::Node* n : open) names += std::string(" ") + n->typeName();
+            return "two popups or offers open at once:" + names;
+        }
+        if (inTransition()) {
+            waiting_ = false;
+            return {};
+        }
+        const eng::Node* layer = screenLayer();
+        if (layer != screen_) {
+            screen_ = layer;
+            waiting_ = true;
+            since_ = now;
+            limit_ = delayFor_ ? delayFor_(layer) : entryDelay_;
+        }
+        if (waiting_ && eng::EventDispatcher::shared().isEnabled()) waiting_ = false;
+        if (waiting_ && now - since_ > limit_ + 1.0 / 30)
+            return std::string("input did not come back within ") + std::to_string(limit_) + " s on " +
+                   (layer ? layer->typeName() : "no screen");
+        return {};
+    }
+
+private:
+    double entryDelay_;
+    std::function<double(const eng::Node*)> delayFor_;
+    const eng::Node* screen_ = nullptr;
+    bool waiting_ = false;
+    double since_ = 0, limit_ = 0;
+};
 
 // The walk's seed: BW_WALK_SEED picks another walk (for exploring); the default one is checked.
 inline unsigned walkSeed(unsigned fallback) {

@@ -1,7 +1,9 @@
 // Timing and end state of every screen idiom but the watch-video offer.
 #include <climits>
 
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
+#include "engine/runtime/transition.h"
 #include "tests/idioms/idioms_fixture.h"
 
 using idioms::BusyTest;
@@ -266,6 +268,48 @@ TEST_F(IdiomsTest, OpenPopupBuildsStoresAndAddsThePopupAtItsZOrder) {
     EXPECT_EQ(holder, nullptr);
     EXPECT_EQ(layer->getChildrenCount(), 1u);
     EXPECT_TRUE(eng::logs::contains("openPopup: the popup failed to build"));
+}
+
+// The gate: a screen opens nothing while a popup or offer is open, isPushScene is set or its
+// scene is being left; an opener inside a popup may open one from it.
+TEST_F(IdiomsTest, PopupGateRefusesASecondPopupAndALeavingScreen) {
+    EXPECT_TRUE(idioms::mayOpenPopup(layer, "first"));
+    EXPECT_FALSE(idioms::popupOpen());
+
+    TestPopup* holder = nullptr;
+    TestPopup* p = idioms::openPopup(layer, 500, holder);
+    ASSERT_NE(p, nullptr);
+    isPushScene = false;  // the gate sees the open popup itself, not only the flag
+    EXPECT_FALSE(idioms::mayOpenPopup(layer, "second"));
+    EXPECT_TRUE(eng::logs::contains("second: refused, a popup is open"));
+    EXPECT_TRUE(idioms::mayOpenPopup(p->panel, "nested"));  // from inside the open popup
+    TestPopup* nestedHolder = nullptr;
+    idioms::openPopup(p, 100, nestedHolder);
+    EXPECT_EQ(idioms::openPopupsOn(scene), std::vector<eng::Node*>{p});  // the nested one is part of it
+
+    p->removeFromParent();
+    isPushScene = true;
+    EXPECT_FALSE(idioms::popupOpen());
+    EXPECT_FALSE(idioms::mayOpenPopup(layer, "flag"));
+    EXPECT_TRUE(eng::logs::contains("flag: refused, isPushScene is set"));
+    isPushScene = false;
+    EXPECT_TRUE(idioms::mayOpenPopup(layer, "free again"));
+
+    // A scene change asked for: the screen is being left for the whole fade.
+    eng::Scene* next = eng::Scene::create();
+    next->addChild(eng::Layer::create());
+    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, next));
+    int started = 0;
+    auto step = screen::whenLive(layer, [&] { ++started; }, "overlay");
+    EXPECT_FALSE(screen::isLive(layer));
+    frames(30);
+    EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
+    step();
+    EXPECT_FALSE(idioms::mayOpenPopup(layer, "leaving"));
+    EXPECT_TRUE(eng::logs::contains("leaving: refused, the screen is being left"));
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(eng::logs::contains("overlay: the screen is being left; not started"));
+    EXPECT_TRUE(screen::isLive(next->getChildren().front()));
 }
 
 TEST_F(IdiomsTest, PopupBackKeyActsOnlyOnKeySixWhileGatedAndTheDimmerIsIdle) {
