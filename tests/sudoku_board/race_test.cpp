@@ -144,8 +144,10 @@ public:
         h.advanceTo(third + 0.2);
         const std::size_t opens = effects("pop open 2.mp3");
         eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, MainScreen::createScene()));
-        h.advanceTo(third + 0.2 + 2.5);
-        EXPECT_FALSE(first->isOfferOpen());
+        h.advanceTo(third + 0.7);
+        EXPECT_FALSE(first->isOfferOpen()) << "not on the board fading out";
+        h.advanceTo(third + 0.2 + 2.5);  // the board is gone with its scene
+        first = nullptr;
         EXPECT_EQ(effects("pop open 2.mp3"), opens);
         EXPECT_TRUE(eng::logs::contains("the screen is being left; not started"));
     }
@@ -203,7 +205,7 @@ public:
         EXPECT_EQ(board->selectedRow * 9 + board->selectedCol, cell.r * 9 + cell.c) << "it takes taps";
     }
 
-    Sudoku* first = nullptr;  // the board the row started on
+    Sudoku* first = nullptr;  // the board the row started on (compared, not read, once it may be gone)
 
 private:
     // Two wrong digits, then a tap on `button` and the third wrong digit two frames later.

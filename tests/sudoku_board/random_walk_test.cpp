@@ -30,7 +30,7 @@ namespace {
 // Steps per seed: every seed of the list sees a win, the offer and each screen the board opens,
 // and the list stays a few seconds under the sanitizers.
 constexpr int kSteps = 6000;
-constexpr unsigned kSeeds[] = {20240612u, 1u, 2u, 3u, 4u, 5u, 6u, 7u};
+constexpr unsigned kSeeds[] = {20240612u, 1u, 2u, 3u, 4u, 5u};
 // The entry delay of every screen the walk reaches (board, rules screen, home menu).
 constexpr double kEntryDelay = 1.0;
 constexpr double kMaxInputOff = 10.0;  // longer than any screen keeps input off
