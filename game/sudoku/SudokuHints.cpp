@@ -113,22 +113,16 @@ void Sudoku::hintEarned() {
 
 // ---- the free-hint offer ----
 
-// The free hint's watch-video offer, with the numbers and pictures of the Number Puzzle's
-// free-hint offer; its earned video flies a hint to the button as the hint video does.
+// The free hint's watch-video offer, the one of the Number Puzzle board; its earned video
+// flies a hint to the button as the hint video does.
 void Sudoku::funHintPopup() {
     if (!mayOpen(kOfferWhat)) return;
-    idioms::OfferSpec layout;
-    idioms::applyNumbers(layout, idioms::kNumberPuzzleFreeHint);
-    layout.panel = {"exit_pop.png", {384, 650}};
-    layout.panelChildren = {{"free_hint_tex.png", {300, 438}}, {"w_free_hint_tex.png", {300, 270}}};
-    layout.watch = {"n_watch_video_btn.png", {384, 530}};
-    layout.close = {"close_button.png", {685, 810}};
-    layout.pollKey = kHintPoll;
     idioms::OfferHandlers handlers;
     handlers.onEarned = [this] { hintEarned(); };
     // One reward result serves the whole module: the second chance must not lose it to us.
     handlers.onWatchClosed = [this] { RewardPoll::stop(this, kSecChancePoll); };
-    if (auto opened = idioms::WatchVideoOffer::open(this, layout, std::move(handlers))) hintOffer = opened;
+    if (auto opened = idioms::WatchVideoOffer::open(this, idioms::freeHintOffer(kHintPoll), std::move(handlers)))
+        hintOffer = opened;
 }
 
 void Sudoku::ResumeBtnClicked() {

@@ -55,30 +55,13 @@ public:
         EXPECT_FALSE(exitPopupOpen());
         h.advanceTo(third + 2.0);
     }
-    void backButtonAfterThirdMistake() {
-        threeMistakes();
-        const double third = tapStart();
-        h.advance(0.1);
-        tapNode(board->backBtn);
-        EXPECT_EQ(board->backBtn->getOpacity(), 255) << "the button takes no press";
-        h.advanceTo(third + 2.0);
-    }
+    void backButtonAfterThirdMistake() { tapAfterThirdMistake(board->backBtn); }
     // A press that started before the third mistake lands 0.4 s after its tap, inside the
     // half second.
     void backButtonJustBeforeThirdMistake() { pressThenThirdMistake(board->backBtn); }
-    void menuAfterThirdMistake() {
-        threeMistakes();
-        const double third = tapStart();
-        tapNode(board->menuBtn);
-        h.advanceTo(third + 2.0);
-    }
+    void menuAfterThirdMistake() { tapAfterThirdMistake(board->menuBtn); }
     void menuJustBeforeThirdMistake() { pressThenThirdMistake(board->menuBtn); }
-    void tutorialAfterThirdMistake() {
-        threeMistakes();
-        const double third = tapStart();
-        tapNode(board->tutorialBtn);
-        h.advanceTo(third + 2.0);
-    }
+    void tutorialAfterThirdMistake() { tapAfterThirdMistake(board->tutorialBtn); }
     void tutorialJustBeforeThirdMistake() { pressThenThirdMistake(board->tutorialBtn); }
     // A hint tapped inside the half second lands after the offer has opened.
     void hintLandsOverTheOffer() {
@@ -208,6 +191,16 @@ public:
     Sudoku* first = nullptr;  // the board the row started on (compared, not read, once it may be gone)
 
 private:
+    // A top-bar button tapped 0.1 s after the third mistake takes no press.
+    void tapAfterThirdMistake(eng::Node* button) {
+        threeMistakes();
+        const double third = tapStart();
+        h.advance(0.1);
+        tapNode(button);
+        EXPECT_EQ(button->getOpacity(), 255);
+        EXPECT_EQ(button->getNumberOfRunningActions(), 0u) << "the button takes no press";
+        h.advanceTo(third + 2.0);
+    }
     // Two wrong digits, then a tap on `button` and the third wrong digit two frames later.
     void pressThenThirdMistake(eng::Node* button) {
         const std::vector<Cell> todo = hiddenCells();
