@@ -49,7 +49,7 @@ void Sudoku::pauseClock() {
 
 void Sudoku::resumeClock() {
     // A game that is over (third mistake, offer pending) or won keeps its clock stopped.
-    if (won_ || gameOver_ || mistakeCount >= 3) return;
+    if (won_ || mistakeCount >= 3) return;
     schedule(&Sudoku::funTime, 1.0f);
 }
 
