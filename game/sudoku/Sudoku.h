@@ -81,8 +81,6 @@ public:
     bool isWon() const { return won_; }
     bool isOfferOpen() const;  // the game-over (second-chance) offer
     bool isHintOfferOpen() const;
-    // The third mistake was made and no second chance earned yet: the offer is due or open.
-    bool isGameOver() const { return gameOver_; }
 
     // ---- members (node pointers are owned by the scene graph) ----
     std::array<std::array<eng::Label*, 10>, kSize> cellLabel{};
@@ -166,5 +164,6 @@ private:
     void showHintStock(int stock);
 
     bool won_ = false;
+    // The third mistake was made and no second chance earned yet: the offer is due or open.
     bool gameOver_ = false;
 };
