@@ -4,7 +4,6 @@
 #include "board_fixture.h"
 #include "engine/runtime/probe.h"
 #include "sudoku/LMSudoku.h"
-#include "sudoku/SudokuInfo.h"
 #include "tests/harness/walk.h"
 
 namespace sudokutest {
