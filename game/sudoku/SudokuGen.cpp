@@ -1,7 +1,6 @@
 #include "sudoku/SudokuGen.h"
 
 #include <atomic>
-#include <cstdint>
 #include <optional>
 
 #include "engine/base/log.h"
@@ -202,49 +201,18 @@ void SudokuGen::genPuzzle() {
 }
 
 int SudokuGen::branchDifficultyScore() {
-    int copy[81];
-    flatten(puzzleGrid, copy);
-    std::uint16_t rows[9] = {}, cols[9] = {}, boxes[9] = {};
-    auto mark = [&](int cell, int v) {
-        if (v < 1 || v > 9) return;
-        std::uint16_t bit = static_cast<std::uint16_t>(1u << (v - 1));
-        int r = cell / 9, c = cell % 9;
-        rows[r] |= bit;
-        cols[c] |= bit;
-        boxes[(r / 3) * 3 + c / 3] |= bit;
-    };
-    for (int cell = 0; cell < 81; ++cell) mark(cell, copy[cell]);
-
-    int sum = 0;
-    for (;;) {
-        int listed = 0, best = -1, bestN = 10;
-        for (int cell = 0; cell < 81; ++cell) {
-            if (copy[cell] != 0) continue;
-            ++listed;
-            int r = cell / 9, c = cell % 9;
-            std::uint16_t used = rows[r] | cols[c] | boxes[(r / 3) * 3 + c / 3];
-            int n = sudoku_solver::countDigits(static_cast<std::uint16_t>(~used & 0x1FF));
-            if (n < bestN) {
-                best = cell;
-                bestN = n;
-            }
-        }
-        if (listed == 0) {
-            emit("Hello: %d", sum);
-            emitText("\n");
-            return sum;
-        }
-        int digit = solutionGrid[best / 9][best % 9];
-        if (digit < 1 || digit > 9) {
-            // Without a solution the copy would never fill up.
-            eng::log("SudokuGen: no solution digit for cell %d; score cut short", best);
-            return sum;
-        }
-        copy[best] = digit;
-        mark(best, digit);
-        sum += (bestN - 1) * (bestN - 1);
-        if (listed == 1) return sum;
+    int grid[81], solution[81];
+    flatten(puzzleGrid, grid);
+    flatten(solutionGrid, solution);
+    const sudoku_solver::BranchWalk w = sudoku_solver::walkBranches(grid, solution);
+    if (w.empty == 0) {
+        emit("Hello: %d", w.sum);
+        emitText("\n");
+    } else if (w.stuckAt >= 0) {
+        // Without a solution the copy would never fill up.
+        eng::log("SudokuGen: no solution digit for cell %d; score cut short", w.stuckAt);
     }
+    return w.sum;
 }
 
 void SudokuGen::calculateDifficulty() {

@@ -291,6 +291,61 @@ constexpr SetTables makeSetTables() {
 
 constexpr SetTables kS = makeSetTables();
 
+}  // namespace
+
+// Filling a cell only takes its digit from its peers, so the candidate counts are kept from
+// one step to the next, with the open cells of each count as a set: the lowest count's first
+// cell is the earliest cell with the fewest candidates.
+BranchWalk walkBranches(const int grid[81], const int solution[81]) {
+    BranchWalk w;
+    std::uint16_t rows[9] = {}, cols[9] = {}, boxes[9] = {};
+    for (int cell = 0; cell < 81; ++cell) {
+        const int v = grid[cell];
+        if (v < 1 || v > 9) continue;
+        const auto bit = static_cast<std::uint16_t>(1u << (v - 1));
+        rows[kT.rowOf[cell]] |= bit;
+        cols[kT.colOf[cell]] |= bit;
+        boxes[kT.boxOf[cell]] |= bit;
+    }
+    // A filled cell keeps no candidates, so filling a peer never touches it.
+    std::uint16_t cand[81];
+    CellSet byCount[10] = {};
+    for (int cell = 0; cell < 81; ++cell) {
+        cand[cell] = 0;
+        if (grid[cell] != 0) continue;
+        ++w.empty;
+        const auto m = static_cast<std::uint16_t>(
+            kAll & ~(rows[kT.rowOf[cell]] | cols[kT.colOf[cell]] | boxes[kT.boxOf[cell]]));
+        cand[cell] = m;
+        byCount[countDigits(m)] |= kS.cell[cell];
+    }
+    for (int left = w.empty; left > 0; --left) {
+        int n = 0;
+        while (none(byCount[n])) ++n;
+        const int best = first(byCount[n]);
+        const int digit = solution[best];
+        if (digit < 1 || digit > 9) {
+            w.stuckAt = best;
+            return w;
+        }
+        w.sum += (n - 1) * (n - 1);
+        byCount[n] &= ~kS.cell[best];
+        cand[best] = 0;
+        const auto bit = static_cast<std::uint16_t>(1u << (digit - 1));
+        for (std::uint8_t p : kT.peers[best]) {
+            const std::uint16_t m = cand[p];
+            if (!(m & bit)) continue;
+            const int k = countDigits(m);
+            byCount[k] &= ~kS.cell[p];
+            byCount[k - 1] |= kS.cell[p];
+            cand[p] = static_cast<std::uint16_t>(m & ~bit);
+        }
+    }
+    return w;
+}
+
+namespace {
+
 // A search state: for each digit the cells that can still hold it, read together with the
 // open cells (a settled cell keeps the bits it had) and the cells settled on it; the
 // (digit, unit) pairs settled; and what changed since the last scan for hidden singles.

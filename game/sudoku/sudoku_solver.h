@@ -35,6 +35,17 @@ bool firstCompletion(int grid[81], const int digitOrder[9]);
 // True when no row, column or box holds a digit twice and every filled cell holds 1..9.
 bool givensConsistent(const int grid[81]);
 
+// The difficulty walk: fill the empty cell with the fewest candidates (the earliest on a tie)
+// with its digit in `solution`, adding (candidates - 1)^2, until one empty cell is left, which
+// is scored and not filled. Candidates are the digits no filled cell of its row, column or box
+// holds. A cell whose solution digit is not 1..9 stops the walk before it is scored.
+struct BranchWalk {
+    int sum = 0;
+    int empty = 0;     // empty cells of `grid`; with none there is nothing to walk
+    int stuckAt = -1;  // the cell that stopped the walk, or -1
+};
+BranchWalk walkBranches(const int grid[81], const int solution[81]);
+
 // Cells as an 81-bit set: cells 0..63 in `lo`, 64..80 in `hi`.
 struct CellSet {
     std::uint64_t lo = 0, hi = 0;
