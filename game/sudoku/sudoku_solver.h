@@ -71,15 +71,21 @@ public:
     void clear(int cell);
 
 private:
-    bool swapFreedBy(int cell) const;
+    void traceCycles(const int known[81]);
+    bool swapFrees(int cell) const;
     static void blockedBy(CellSet givens, CellSet& blocked, std::uint32_t& done);
 
     int grid_[81];
     bool counting_ = false;
-    // The completion: its digit in each cell, and where each digit sits in each row and column.
-    int known_[81];
-    std::int8_t colOf_[9][9], rowOf_[9][9];  // [row][digit] and [column][digit]
-    CellSet solution_[9];  // cells whose digit in the completion is d + 1
+    CellSet solution_[9];          // cells whose digit in the completion is d + 1
+    std::int8_t knownDigit_[81];   // that digit less one
+    // The swap cycles of the completion, as bit sets of positions; 0 where the swap would
+    // break a box. Pairs of rows [r1][r2][column], of columns [c1][c2][row] and of digits
+    // [a][b][row], the first of each pair the smaller.
+    std::uint16_t rowCycle_[9][9][9], colCycle_[9][9][9], digitCycle_[9][9][9];
+    // Where givens stand: columns in each row, rows in each column, and for each digit the
+    // rows whose cell of that digit in the completion holds a given.
+    std::uint16_t colsGiven_[9], rowsGiven_[9], digitRowsGiven_[9];
     CellSet given_[9];     // cells whose given is digit d + 1
     CellSet blocked_[9];   // their peers
     std::uint32_t done_[9];  // the units that hold them
