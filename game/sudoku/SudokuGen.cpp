@@ -23,14 +23,6 @@ void seedSudokuRandom() {
 
 namespace {
 
-// The grid a row-major search from an empty grid finds when it tries digits 1..9 in order.
-// Every cell tries digits in the same order, so any other order only relabels it.
-constexpr int kBaseGrid[9][9] = {
-    {1, 2, 3, 4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9, 1, 2, 3}, {7, 8, 9, 1, 2, 3, 4, 5, 6},
-    {2, 1, 4, 3, 6, 5, 8, 9, 7}, {3, 6, 5, 8, 9, 7, 2, 1, 4}, {8, 9, 7, 2, 1, 4, 3, 6, 5},
-    {5, 3, 1, 6, 4, 2, 9, 7, 8}, {6, 4, 2, 9, 7, 8, 5, 3, 1}, {9, 7, 8, 5, 3, 1, 6, 4, 2},
-};
-
 void shuffle(int* a, int n) {
     for (int i = 0; i < n - 1; ++i) {
         int k = eng::rnd::rand() % (n - i);
@@ -152,7 +144,7 @@ void SudokuGen::countSoln(int& count) {
 void SudokuGen::createSeed() {
     if (isEmpty(puzzleGrid)) {
         for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) puzzleGrid[r][c] = digitOrder[kBaseGrid[r][c] - 1];
+            for (int c = 0; c < 9; ++c) puzzleGrid[r][c] = digitOrder[sudoku_solver::kBaseGrid[r * 9 + c] - 1];
     } else if (!solveGrid()) {
         eng::log("SudokuGen: grid has no solution; kept as it is");
     }

@@ -480,15 +480,18 @@ bool completes(Bits& b, const CellSet known[9]) {
 // rows that hold them, when the boxes stay whole. Each is a second completion once none of the
 // cells it changes holds a given. The completion stays the same while the grid thins, so the
 // cycles are traced once, as bit sets of positions.
-void UniqueThinner::traceCycles(const int known[81]) {
-    std::int8_t colOf[9][9], rowOf[9][9];  // [row][digit] and [column][digit]
+namespace {
+
+constexpr UniqueThinner::Cycles traceCycles(const int known[81]) {
+    UniqueThinner::Cycles out{};
+    std::int8_t colOf[9][9] = {}, rowOf[9][9] = {};  // [row][digit] and [column][digit]
     for (int c = 0; c < 81; ++c) {
         colOf[c / 9][known[c] - 1] = static_cast<std::int8_t>(c % 9);
         rowOf[c % 9][known[c] - 1] = static_cast<std::int8_t>(c / 9);
     }
     // Follows the permutation `next` (position p at bits 4p) from each position, and stores
     // each cycle, or 0 when `keep` rejects it, at every position on it.
-    auto trace = [](std::uint64_t next, std::uint16_t out[9], auto keep) {
+    auto trace = [](std::uint64_t next, std::uint16_t cycles[9], auto keep) {
         unsigned seen = 0;
         for (int p0 = 0; p0 < 9; ++p0) {
             if (seen & (1u << p0)) continue;
@@ -500,7 +503,7 @@ void UniqueThinner::traceCycles(const int known[81]) {
             } while (p != static_cast<unsigned>(p0));
             seen |= cycle;
             const auto kept = static_cast<std::uint16_t>(keep(cycle, p0) ? cycle : 0);
-            for (unsigned left = cycle; left; left &= left - 1) out[std::countr_zero(left)] = kept;
+            for (unsigned left = cycle; left; left &= left - 1) cycles[std::countr_zero(left)] = kept;
         }
     };
     // Row pairs: the columns where l1 and l2 hold the same digits. Within a band any such
@@ -517,8 +520,8 @@ void UniqueThinner::traceCycles(const int known[81]) {
             auto inBoxes = [oneBand](unsigned cycle, int p0) {
                 return oneBand || (cycle & ~(0x7u << (p0 / 3 * 3))) == 0;
             };
-            trace(byCol, rowCycle_[l1][l2], inBoxes);
-            trace(byRow, colCycle_[l1][l2], inBoxes);
+            trace(byCol, out.row[l1][l2], inBoxes);
+            trace(byRow, out.col[l1][l2], inBoxes);
         }
     }
     // Digit pairs: swapping them in a row moves each into the other's column, whose row must
@@ -532,7 +535,7 @@ void UniqueThinner::traceCycles(const int known[81]) {
                 next |= std::uint64_t(rowOf[colOf[r][b]][a]) << (4 * r);
                 if (colOf[r][a] / 3 != colOf[r][b] / 3) moving |= 1u << r;
             }
-            trace(next, digitCycle_[a][b], [moving](unsigned cycle, int) {
+            trace(next, out.digit[a][b], [moving](unsigned cycle, int) {
                 for (unsigned band = 0x7; band < 0x200; band <<= 3) {
                     const unsigned m = cycle & moving & band;
                     if (m != 0 && m != (moving & band)) return false;
@@ -541,28 +544,36 @@ void UniqueThinner::traceCycles(const int known[81]) {
             });
         }
     }
+    return out;
 }
+
+// The generator's completions are all the base grid relabelled, and relabelling keeps the
+// cycles.
+constexpr UniqueThinner::Cycles kBaseCycles = traceCycles(kBaseGrid);
+
+}  // namespace
 
 // Whether one of the swaps through `cell` changes no given but the cell's own.
 bool UniqueThinner::swapFrees(int cell) const {
-    const int row = cell / 9, col = cell % 9, a = knownDigit_[cell];
+    const Cycles& cycles = base_ ? kBaseCycles : traced_;
+    const int row = cell / 9, col = cell % 9, a = label_[cell];
     // Positions of givens on the cell's lines, without the cell.
     const unsigned inRow = colsGiven_[row] & ~(1u << col);
     const unsigned inCol = rowsGiven_[col] & ~(1u << row);
     const unsigned ofDigit = digitRowsGiven_[a] & ~(1u << row);
     for (int other = 0; other < 9; ++other) {
         if (other == row) continue;
-        const unsigned cycle = rowCycle_[std::min(row, other)][std::max(row, other)][col];
+        const unsigned cycle = cycles.row[std::min(row, other)][std::max(row, other)][col];
         if (cycle && !(cycle & (inRow | colsGiven_[other]))) return true;
     }
     for (int other = 0; other < 9; ++other) {
         if (other == col) continue;
-        const unsigned cycle = colCycle_[std::min(col, other)][std::max(col, other)][row];
+        const unsigned cycle = cycles.col[std::min(col, other)][std::max(col, other)][row];
         if (cycle && !(cycle & (inCol | rowsGiven_[other]))) return true;
     }
     for (int b = 0; b < 9; ++b) {
         if (b == a) continue;
-        const unsigned cycle = digitCycle_[std::min(a, b)][std::max(a, b)][row];
+        const unsigned cycle = cycles.digit[std::min(a, b)][std::max(a, b)][row];
         if (cycle && !(cycle & (ofDigit | digitRowsGiven_[b]))) return true;
     }
     return false;
@@ -579,13 +590,12 @@ UniqueThinner::UniqueThinner(const int grid[81], const int solution[81]) {
         if (solution[c] == 0 || (grid[c] != 0 && grid[c] != solution[c])) counting_ = true;
         if (solution[c] >= 1 && solution[c] <= 9) {
             solution_[solution[c] - 1] |= kS.cell[c];
-            knownDigit_[c] = static_cast<std::int8_t>(solution[c] - 1);
         }
         const int v = grid[c];
         if (v < 1 || v > 9) continue;
         colsGiven_[c / 9] |= static_cast<std::uint16_t>(1u << (c % 9));
         rowsGiven_[c % 9] |= static_cast<std::uint16_t>(1u << (c / 9));
-        digitRowsGiven_[v - 1] |= static_cast<std::uint16_t>(1u << (c / 9));
+
         given_[v - 1] |= kS.cell[c];
         const auto bit = static_cast<std::uint16_t>(1u << (v - 1));
         row_[kT.rowOf[c]] |= bit;
@@ -593,7 +603,15 @@ UniqueThinner::UniqueThinner(const int grid[81], const int solution[81]) {
         box_[kT.boxOf[c]] |= bit;
     }
     for (int d = 0; d < 9; ++d) blockedBy(given_[d], blocked_[d], done_[d]);
-    if (!counting_) traceCycles(solution);
+    if (counting_) return;
+    // Relabelled when each digit stands where the first row's digit of the same label does.
+    base_ = true;
+    for (int c = 0; c < 81; ++c) base_ = base_ && solution[c] == solution[kBaseGrid[c] - 1];
+    if (!base_) traced_ = traceCycles(solution);
+    for (int c = 0; c < 81; ++c) {
+        label_[c] = static_cast<std::int8_t>((base_ ? kBaseGrid[c] : solution[c]) - 1);
+        if (grid_[c] != 0) digitRowsGiven_[label_[c]] |= static_cast<std::uint16_t>(1u << (c / 9));
+    }
 }
 
 // The peers of `givens` (of one digit) and the units that hold them.
@@ -615,7 +633,7 @@ void UniqueThinner::clear(int cell) {
     given_[v - 1] &= ~kS.cell[cell];
     colsGiven_[cell / 9] &= static_cast<std::uint16_t>(~(1u << (cell % 9)));
     rowsGiven_[cell % 9] &= static_cast<std::uint16_t>(~(1u << (cell / 9)));
-    digitRowsGiven_[v - 1] &= static_cast<std::uint16_t>(~(1u << (cell / 9)));
+    if (!counting_) digitRowsGiven_[label_[cell]] &= static_cast<std::uint16_t>(~(1u << (cell / 9)));
     blockedBy(given_[v - 1], blocked_[v - 1], done_[v - 1]);
     const auto keep = static_cast<std::uint16_t>(~(1u << (v - 1)));
     row_[kT.rowOf[cell]] &= keep;

@@ -11,6 +11,14 @@
 
 namespace sudoku_solver {
 
+// The grid a row-major search from an empty grid finds when it tries digits 1..9 in order.
+// Every cell tries digits in the same order, so any other order only relabels it.
+inline constexpr int kBaseGrid[81] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 4, 5, 6, 7, 8, 9, 1, 2, 3, 7, 8, 9, 1, 2, 3, 4, 5, 6,
+    2, 1, 4, 3, 6, 5, 8, 9, 7, 3, 6, 5, 8, 9, 7, 2, 1, 4, 8, 9, 7, 2, 1, 4, 3, 6, 5,
+    5, 3, 1, 6, 4, 2, 9, 7, 8, 6, 4, 2, 9, 7, 8, 5, 3, 1, 9, 7, 8, 5, 3, 1, 6, 4, 2,
+};
+
 // Number of digits in a nine-bit candidate set. A table, because targets without a count
 // instruction would otherwise call into the runtime library.
 struct DigitCounts {
@@ -70,21 +78,26 @@ public:
     // Takes the given at `cell` away.
     void clear(int cell);
 
+    // The swap cycles of a completion, as bit sets of positions; 0 where the swap would break
+    // a box. Pairs of rows [r1][r2][column], of columns [c1][c2][row] and of digits
+    // [a][b][row], the first of each pair the smaller.
+    struct Cycles {
+        std::uint16_t row[9][9][9], col[9][9][9], digit[9][9][9];
+    };
+
 private:
-    void traceCycles(const int known[81]);
     bool swapFrees(int cell) const;
     static void blockedBy(CellSet givens, CellSet& blocked, std::uint32_t& done);
 
     int grid_[81];
     bool counting_ = false;
-    CellSet solution_[9];          // cells whose digit in the completion is d + 1
-    std::int8_t knownDigit_[81];   // that digit less one
-    // The swap cycles of the completion, as bit sets of positions; 0 where the swap would
-    // break a box. Pairs of rows [r1][r2][column], of columns [c1][c2][row] and of digits
-    // [a][b][row], the first of each pair the smaller.
-    std::uint16_t rowCycle_[9][9][9], colCycle_[9][9][9], digitCycle_[9][9][9];
-    // Where givens stand: columns in each row, rows in each column, and for each digit the
-    // rows whose cell of that digit in the completion holds a given.
+    CellSet solution_[9];  // cells whose digit in the completion is d + 1
+    // The completion's cycles: the base grid's when it is that grid relabelled, else traced_.
+    bool base_ = false;
+    Cycles traced_;
+    std::int8_t label_[81];  // each cell's digit in the cycles' labelling, less one
+    // Where givens stand: columns in each row, rows in each column, and for each label the
+    // rows whose cell of that label holds a given.
     std::uint16_t colsGiven_[9], rowsGiven_[9], digitRowsGiven_[9];
     CellSet given_[9];     // cells whose given is digit d + 1
     CellSet blocked_[9];   // their peers

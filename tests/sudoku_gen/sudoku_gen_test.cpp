@@ -248,7 +248,8 @@ TEST_F(SudokuGenTest, PuzzlesAreUniqueAndEveryGivenIsNeeded) {
 }
 
 // The thinner answers every question as counting to two would, whatever order the cells are
-// asked in, and a removal it allows keeps the grid unique for the next question.
+// asked in, and a removal it allows keeps the grid unique for the next question. Every other
+// grid is transposed, so it is not the generator's base grid relabelled.
 TEST_F(SudokuGenTest, ThinnerAnswersAsCountingToTwo) {
     std::mt19937 shuffle(11);
     for (unsigned seed = 1; seed <= 200; ++seed) {
@@ -257,6 +258,10 @@ TEST_F(SudokuGenTest, ThinnerAnswersAsCountingToTwo) {
         SudokuGen gen;
         gen.createSeed();
         Grid full = flat(gen.solutionGrid);
+        if (seed % 2 == 0) {
+            const Grid rows = full;
+            for (std::size_t i = 0; i < 81; ++i) full[i] = rows[i % 9 * 9 + i / 9];
+        }
         std::array<int, 81> asked;
         for (int i = 0; i < 81; ++i) asked[static_cast<std::size_t>(i)] = i;
         std::shuffle(asked.begin(), asked.end(), shuffle);
