@@ -308,9 +308,10 @@ BranchWalk walkBranches(const int grid[81], const int solution[81]) {
         cols[kT.colOf[cell]] |= bit;
         boxes[kT.boxOf[cell]] |= bit;
     }
-    // A filled cell keeps no candidates, so filling a peer never touches it.
+    // A filled cell keeps no candidates, so filling a peer never touches it. The open cells
+    // that can take each digit find the peers a filled cell takes it from.
     std::uint16_t cand[81];
-    CellSet byCount[10] = {};
+    CellSet byCount[10] = {}, takes[9] = {};
     for (int cell = 0; cell < 81; ++cell) {
         cand[cell] = 0;
         if (grid[cell] != 0) continue;
@@ -319,6 +320,7 @@ BranchWalk walkBranches(const int grid[81], const int solution[81]) {
             kAll & ~(rows[kT.rowOf[cell]] | cols[kT.colOf[cell]] | boxes[kT.boxOf[cell]]));
         cand[cell] = m;
         byCount[countDigits(m)] |= kS.cell[cell];
+        for (unsigned left = m; left; left &= left - 1) takes[std::countr_zero(left)] |= kS.cell[cell];
     }
     for (int left = w.empty; left > 0; --left) {
         int n = 0;
@@ -331,16 +333,17 @@ BranchWalk walkBranches(const int grid[81], const int solution[81]) {
         }
         w.sum += (n - 1) * (n - 1);
         byCount[n] &= ~kS.cell[best];
+        for (unsigned m = cand[best]; m; m &= m - 1) takes[std::countr_zero(m)] &= ~kS.cell[best];
         cand[best] = 0;
         const auto bit = static_cast<std::uint16_t>(1u << (digit - 1));
-        for (std::uint8_t p : kT.peers[best]) {
-            const std::uint16_t m = cand[p];
-            if (!(m & bit)) continue;
-            const int k = countDigits(m);
+        for (CellSet hit = takes[digit - 1] & kS.peers[best]; any(hit); hit = withoutFirst(hit)) {
+            const int p = first(hit);
+            const int k = countDigits(cand[p]);
             byCount[k] &= ~kS.cell[p];
             byCount[k - 1] |= kS.cell[p];
-            cand[p] = static_cast<std::uint16_t>(m & ~bit);
+            cand[p] = static_cast<std::uint16_t>(cand[p] & ~bit);
         }
+        takes[digit - 1] &= ~kS.peers[best];
     }
     return w;
 }
