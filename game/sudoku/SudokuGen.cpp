@@ -1,7 +1,6 @@
 #include "sudoku/SudokuGen.h"
 
 #include <atomic>
-#include <cstdint>
 #include <optional>
 
 #include "engine/base/log.h"
@@ -23,14 +22,6 @@ void seedSudokuRandom() {
 }
 
 namespace {
-
-// The grid a row-major search from an empty grid finds when it tries digits 1..9 in order.
-// Every cell tries digits in the same order, so any other order only relabels it.
-constexpr int kBaseGrid[9][9] = {
-    {1, 2, 3, 4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9, 1, 2, 3}, {7, 8, 9, 1, 2, 3, 4, 5, 6},
-    {2, 1, 4, 3, 6, 5, 8, 9, 7}, {3, 6, 5, 8, 9, 7, 2, 1, 4}, {8, 9, 7, 2, 1, 4, 3, 6, 5},
-    {5, 3, 1, 6, 4, 2, 9, 7, 8}, {6, 4, 2, 9, 7, 8, 5, 3, 1}, {9, 7, 8, 5, 3, 1, 6, 4, 2},
-};
 
 void shuffle(int* a, int n) {
     for (int i = 0; i < n - 1; ++i) {
@@ -153,7 +144,7 @@ void SudokuGen::countSoln(int& count) {
 void SudokuGen::createSeed() {
     if (isEmpty(puzzleGrid)) {
         for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) puzzleGrid[r][c] = digitOrder[kBaseGrid[r][c] - 1];
+            for (int c = 0; c < 9; ++c) puzzleGrid[r][c] = digitOrder[sudoku_solver::kBaseGrid[r * 9 + c] - 1];
     } else if (!solveGrid()) {
         eng::log("SudokuGen: grid has no solution; kept as it is");
     }
@@ -202,49 +193,18 @@ void SudokuGen::genPuzzle() {
 }
 
 int SudokuGen::branchDifficultyScore() {
-    int copy[81];
-    flatten(puzzleGrid, copy);
-    std::uint16_t rows[9] = {}, cols[9] = {}, boxes[9] = {};
-    auto mark = [&](int cell, int v) {
-        if (v < 1 || v > 9) return;
-        std::uint16_t bit = static_cast<std::uint16_t>(1u << (v - 1));
-        int r = cell / 9, c = cell % 9;
-        rows[r] |= bit;
-        cols[c] |= bit;
-        boxes[(r / 3) * 3 + c / 3] |= bit;
-    };
-    for (int cell = 0; cell < 81; ++cell) mark(cell, copy[cell]);
-
-    int sum = 0;
-    for (;;) {
-        int listed = 0, best = -1, bestN = 10;
-        for (int cell = 0; cell < 81; ++cell) {
-            if (copy[cell] != 0) continue;
-            ++listed;
-            int r = cell / 9, c = cell % 9;
-            std::uint16_t used = rows[r] | cols[c] | boxes[(r / 3) * 3 + c / 3];
-            int n = sudoku_solver::countDigits(static_cast<std::uint16_t>(~used & 0x1FF));
-            if (n < bestN) {
-                best = cell;
-                bestN = n;
-            }
-        }
-        if (listed == 0) {
-            emit("Hello: %d", sum);
-            emitText("\n");
-            return sum;
-        }
-        int digit = solutionGrid[best / 9][best % 9];
-        if (digit < 1 || digit > 9) {
-            // Without a solution the copy would never fill up.
-            eng::log("SudokuGen: no solution digit for cell %d; score cut short", best);
-            return sum;
-        }
-        copy[best] = digit;
-        mark(best, digit);
-        sum += (bestN - 1) * (bestN - 1);
-        if (listed == 1) return sum;
+    int grid[81], solution[81];
+    flatten(puzzleGrid, grid);
+    flatten(solutionGrid, solution);
+    const sudoku_solver::BranchWalk w = sudoku_solver::walkBranches(grid, solution);
+    if (w.empty == 0) {
+        emit("Hello: %d", w.sum);
+        emitText("\n");
+    } else if (w.stuckAt >= 0) {
+        // Without a solution the copy would never fill up.
+        eng::log("SudokuGen: no solution digit for cell %d; score cut short", w.stuckAt);
     }
+    return w.sum;
 }
 
 void SudokuGen::calculateDifficulty() {

@@ -1,5 +1,6 @@
 #include "sudoku/sudoku_solver.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -291,6 +292,64 @@ constexpr SetTables makeSetTables() {
 
 constexpr SetTables kS = makeSetTables();
 
+}  // namespace
+
+// Filling a cell only takes its digit from its peers, so the candidate counts are kept from
+// one step to the next, with the open cells of each count as a set: the lowest count's first
+// cell is the earliest cell with the fewest candidates.
+BranchWalk walkBranches(const int grid[81], const int solution[81]) {
+    BranchWalk w;
+    std::uint16_t rows[9] = {}, cols[9] = {}, boxes[9] = {};
+    for (int cell = 0; cell < 81; ++cell) {
+        const int v = grid[cell];
+        if (v < 1 || v > 9) continue;
+        const auto bit = static_cast<std::uint16_t>(1u << (v - 1));
+        rows[kT.rowOf[cell]] |= bit;
+        cols[kT.colOf[cell]] |= bit;
+        boxes[kT.boxOf[cell]] |= bit;
+    }
+    // A filled cell keeps no candidates, so filling a peer never touches it. The open cells
+    // that can take each digit find the peers a filled cell takes it from.
+    std::uint16_t cand[81];
+    CellSet byCount[10] = {}, takes[9] = {};
+    for (int cell = 0; cell < 81; ++cell) {
+        cand[cell] = 0;
+        if (grid[cell] != 0) continue;
+        ++w.empty;
+        const auto m = static_cast<std::uint16_t>(
+            kAll & ~(rows[kT.rowOf[cell]] | cols[kT.colOf[cell]] | boxes[kT.boxOf[cell]]));
+        cand[cell] = m;
+        byCount[countDigits(m)] |= kS.cell[cell];
+        for (unsigned left = m; left; left &= left - 1) takes[std::countr_zero(left)] |= kS.cell[cell];
+    }
+    for (int left = w.empty; left > 0; --left) {
+        int n = 0;
+        while (none(byCount[n])) ++n;
+        const int best = first(byCount[n]);
+        const int digit = solution[best];
+        if (digit < 1 || digit > 9) {
+            w.stuckAt = best;
+            return w;
+        }
+        w.sum += (n - 1) * (n - 1);
+        byCount[n] &= ~kS.cell[best];
+        for (unsigned m = cand[best]; m; m &= m - 1) takes[std::countr_zero(m)] &= ~kS.cell[best];
+        cand[best] = 0;
+        const auto bit = static_cast<std::uint16_t>(1u << (digit - 1));
+        for (CellSet hit = takes[digit - 1] & kS.peers[best]; any(hit); hit = withoutFirst(hit)) {
+            const int p = first(hit);
+            const int k = countDigits(cand[p]);
+            byCount[k] &= ~kS.cell[p];
+            byCount[k - 1] |= kS.cell[p];
+            cand[p] = static_cast<std::uint16_t>(cand[p] & ~bit);
+        }
+        takes[digit - 1] &= ~kS.peers[best];
+    }
+    return w;
+}
+
+namespace {
+
 // A search state: for each digit the cells that can still hold it, read together with the
 // open cells (a settled cell keeps the bits it had) and the cells settled on it; the
 // (digit, unit) pairs settled; and what changed since the last scan for hidden singles.
@@ -418,79 +477,114 @@ bool completes(Bits& b, const CellSet known[9]) {
 
 }  // namespace
 
-// Two kinds of second grids are cheap to look for and stand behind nine second completions of
-// a thinned grid in ten: two rows (or two columns) trading their digits on a cycle of columns
+// Two kinds of second grids are cheap to find and stand behind nine second completions of a
+// thinned grid in ten: two rows (or two columns) trading their digits on a cycle of columns
 // (rows) where both hold the same digits, and two digits trading places along a cycle of the
 // rows that hold them, when the boxes stay whole. Each is a second completion once none of the
-// cells it changes holds a given; the cycles through `cell` are walked until they meet one.
-bool UniqueThinner::swapFreedBy(int cell) const {
-    auto free = [&](int c) { return c == cell || grid_[c] == 0; };
-    const int row = cell / 9, col = cell % 9;
-    // Row pairs: the columns where row and r2 hold the same digits, followed from col. Within a
-    // band any such cycle keeps the boxes whole; across bands, one that stays in one stack.
-    for (int r2 = 0; r2 < 9; ++r2) {
-        if (r2 == row) continue;
-        const bool oneBand = row / 3 == r2 / 3;
-        int c = col;
-        bool closed = true;
-        do {
-            if (!free(row * 9 + c) || !free(r2 * 9 + c) || (!oneBand && c / 3 != col / 3)) {
-                closed = false;
-                break;
-            }
-            c = colOf_[r2][known_[row * 9 + c] - 1];
-        } while (c != col);
-        if (closed) return true;
+// cells it changes holds a given. The completion stays the same while the grid thins, so the
+// cycles are traced once, as bit sets of positions.
+namespace {
+
+constexpr UniqueThinner::Cycles traceCycles(const int known[81]) {
+    UniqueThinner::Cycles out{};
+    std::int8_t colOf[9][9] = {}, rowOf[9][9] = {};  // [row][digit] and [column][digit]
+    for (int c = 0; c < 81; ++c) {
+        colOf[c / 9][known[c] - 1] = static_cast<std::int8_t>(c % 9);
+        rowOf[c % 9][known[c] - 1] = static_cast<std::int8_t>(c / 9);
     }
-    // Column pairs, the same way down the rows.
-    for (int c2 = 0; c2 < 9; ++c2) {
-        if (c2 == col) continue;
-        const bool oneStack = col / 3 == c2 / 3;
-        int r = row;
-        bool closed = true;
-        do {
-            if (!free(r * 9 + col) || !free(r * 9 + c2) || (!oneStack && r / 3 != row / 3)) {
-                closed = false;
-                break;
+    // Follows the permutation `next` (position p at bits 4p) from each position, and stores
+    // each cycle, or 0 when `keep` rejects it, at every position on it.
+    auto trace = [](std::uint64_t next, std::uint16_t cycles[9], auto keep) {
+        unsigned seen = 0;
+        for (int p0 = 0; p0 < 9; ++p0) {
+            if (seen & (1u << p0)) continue;
+            unsigned cycle = 0;
+            unsigned p = static_cast<unsigned>(p0);
+            do {
+                cycle |= 1u << p;
+                p = static_cast<unsigned>(next >> (4 * p)) & 0xF;
+            } while (p != static_cast<unsigned>(p0));
+            seen |= cycle;
+            const auto kept = static_cast<std::uint16_t>(keep(cycle, p0) ? cycle : 0);
+            for (unsigned left = cycle; left; left &= left - 1) cycles[std::countr_zero(left)] = kept;
+        }
+    };
+    // Row pairs: the columns where l1 and l2 hold the same digits. Within a band any such
+    // cycle keeps the boxes whole; across bands, one that stays in one stack. Column pairs the
+    // same way down the rows.
+    for (int l1 = 0; l1 < 9; ++l1) {
+        for (int l2 = l1 + 1; l2 < 9; ++l2) {
+            std::uint64_t byCol = 0, byRow = 0;
+            for (int p = 0; p < 9; ++p) {
+                byCol |= std::uint64_t(colOf[l2][known[l1 * 9 + p] - 1]) << (4 * p);
+                byRow |= std::uint64_t(rowOf[l2][known[p * 9 + l1] - 1]) << (4 * p);
             }
-            r = rowOf_[c2][known_[r * 9 + col] - 1];
-        } while (r != row);
-        if (closed) return true;
+            const bool oneBand = l1 / 3 == l2 / 3;
+            auto inBoxes = [oneBand](unsigned cycle, int p0) {
+                return oneBand || (cycle & ~(0x7u << (p0 / 3 * 3))) == 0;
+            };
+            trace(byCol, out.row[l1][l2], inBoxes);
+            trace(byRow, out.col[l1][l2], inBoxes);
+        }
     }
     // Digit pairs: swapping them in a row moves each into the other's column, whose row must
     // swap too. A row where they sit in different stacks moves them between boxes, so a band
     // keeps its boxes whole when it swaps all of those rows or none.
-    const int a = known_[cell] - 1;
+    for (int a = 0; a < 9; ++a) {
+        for (int b = a + 1; b < 9; ++b) {
+            std::uint64_t next = 0;
+            unsigned moving = 0;
+            for (int r = 0; r < 9; ++r) {
+                next |= std::uint64_t(rowOf[colOf[r][b]][a]) << (4 * r);
+                if (colOf[r][a] / 3 != colOf[r][b] / 3) moving |= 1u << r;
+            }
+            trace(next, out.digit[a][b], [moving](unsigned cycle, int) {
+                for (unsigned band = 0x7; band < 0x200; band <<= 3) {
+                    const unsigned m = cycle & moving & band;
+                    if (m != 0 && m != (moving & band)) return false;
+                }
+                return true;
+            });
+        }
+    }
+    return out;
+}
+
+// The generator's completions are all the base grid relabelled, and relabelling keeps the
+// cycles.
+constexpr UniqueThinner::Cycles kBaseCycles = traceCycles(kBaseGrid);
+
+}  // namespace
+
+// Whether one of the swaps through `cell` changes no given but the cell's own.
+bool UniqueThinner::swapFrees(int cell) const {
+    const Cycles& cycles = base_ ? kBaseCycles : traced_;
+    const int row = cell / 9, col = cell % 9, a = label_[cell];
+    // Positions of givens on the cell's lines, without the cell.
+    const unsigned inRow = colsGiven_[row] & ~(1u << col);
+    const unsigned inCol = rowsGiven_[col] & ~(1u << row);
+    const unsigned ofDigit = digitRowsGiven_[a] & ~(1u << row);
+    for (int other = 0; other < 9; ++other) {
+        if (other == row) continue;
+        const unsigned cycle = cycles.row[std::min(row, other)][std::max(row, other)][col];
+        if (cycle && !(cycle & (inRow | colsGiven_[other]))) return true;
+    }
+    for (int other = 0; other < 9; ++other) {
+        if (other == col) continue;
+        const unsigned cycle = cycles.col[std::min(col, other)][std::max(col, other)][row];
+        if (cycle && !(cycle & (inCol | rowsGiven_[other]))) return true;
+    }
     for (int b = 0; b < 9; ++b) {
         if (b == a) continue;
-        unsigned rows = 0;
-        int r = row;
-        bool closed = true;
-        do {
-            if (!free(r * 9 + colOf_[r][a]) || !free(r * 9 + colOf_[r][b])) {
-                closed = false;
-                break;
-            }
-            rows |= 1u << r;
-            r = rowOf_[colOf_[r][b]][a];
-        } while (r != row);
-        if (!closed) continue;
-        unsigned moving = 0;
-        for (int x = 0; x < 9; ++x)
-            if (colOf_[x][a] / 3 != colOf_[x][b] / 3) moving |= 1u << x;
-        bool whole = true;
-        for (unsigned band = 0x7; band < 0x200 && whole; band <<= 3) {
-            const unsigned m = rows & moving & band;
-            whole = m == 0 || m == (moving & band);
-        }
-        if (whole) return true;
+        const unsigned cycle = cycles.digit[std::min(a, b)][std::max(a, b)][row];
+        if (cycle && !(cycle & (ofDigit | digitRowsGiven_[b]))) return true;
     }
     return false;
 }
 
 UniqueThinner::UniqueThinner(const int grid[81], const int solution[81]) {
     for (int d = 0; d < 9; ++d) given_[d] = solution_[d] = {};
-    for (int u = 0; u < 9; ++u) row_[u] = col_[u] = box_[u] = 0;
+    for (int u = 0; u < 9; ++u) row_[u] = col_[u] = box_[u] = colsGiven_[u] = rowsGiven_[u] = digitRowsGiven_[u] = 0;
     // The search leans on the completion; one that is not a full grid agreeing with the givens
     // leaves every answer to counting.
     counting_ = !givensConsistent(solution);
@@ -499,12 +593,12 @@ UniqueThinner::UniqueThinner(const int grid[81], const int solution[81]) {
         if (solution[c] == 0 || (grid[c] != 0 && grid[c] != solution[c])) counting_ = true;
         if (solution[c] >= 1 && solution[c] <= 9) {
             solution_[solution[c] - 1] |= kS.cell[c];
-            known_[c] = solution[c];
-            colOf_[c / 9][solution[c] - 1] = c % 9;
-            rowOf_[c % 9][solution[c] - 1] = c / 9;
         }
         const int v = grid[c];
         if (v < 1 || v > 9) continue;
+        colsGiven_[c / 9] |= static_cast<std::uint16_t>(1u << (c % 9));
+        rowsGiven_[c % 9] |= static_cast<std::uint16_t>(1u << (c / 9));
+
         given_[v - 1] |= kS.cell[c];
         const auto bit = static_cast<std::uint16_t>(1u << (v - 1));
         row_[kT.rowOf[c]] |= bit;
@@ -512,6 +606,15 @@ UniqueThinner::UniqueThinner(const int grid[81], const int solution[81]) {
         box_[kT.boxOf[c]] |= bit;
     }
     for (int d = 0; d < 9; ++d) blockedBy(given_[d], blocked_[d], done_[d]);
+    if (counting_) return;
+    // Relabelled when each digit stands where the first row's digit of the same label does.
+    base_ = true;
+    for (int c = 0; c < 81; ++c) base_ = base_ && solution[c] == solution[kBaseGrid[c] - 1];
+    if (!base_) traced_ = traceCycles(solution);
+    for (int c = 0; c < 81; ++c) {
+        label_[c] = static_cast<std::int8_t>((base_ ? kBaseGrid[c] : solution[c]) - 1);
+        if (grid_[c] != 0) digitRowsGiven_[label_[c]] |= static_cast<std::uint16_t>(1u << (c / 9));
+    }
 }
 
 // The peers of `givens` (of one digit) and the units that hold them.
@@ -531,6 +634,9 @@ void UniqueThinner::clear(int cell) {
     if (v < 1 || v > 9) return;
     grid_[cell] = 0;
     given_[v - 1] &= ~kS.cell[cell];
+    colsGiven_[cell / 9] &= static_cast<std::uint16_t>(~(1u << (cell % 9)));
+    rowsGiven_[cell % 9] &= static_cast<std::uint16_t>(~(1u << (cell / 9)));
+    if (!counting_) digitRowsGiven_[label_[cell]] &= static_cast<std::uint16_t>(~(1u << (cell / 9)));
     blockedBy(given_[v - 1], blocked_[v - 1], done_[v - 1]);
     const auto keep = static_cast<std::uint16_t>(~(1u << (v - 1)));
     row_[kT.rowOf[cell]] &= keep;
@@ -555,21 +661,29 @@ bool UniqueThinner::uniqueWithout(int cell) const {
         (row_[kT.rowOf[cell]] | col_[kT.colOf[cell]] | box_[kT.boxOf[cell]]) | unitBit);
     if ((~used & kAll) == 0) return true;
 
-    if (swapFreedBy(cell)) return false;
     CellSet givenCells{};
     for (int e = 0; e < 9; ++e) givenCells |= given_[e];
     givenCells &= ~kS.cell[cell];
+    const CellSet open = kS.all & ~givenCells;
+    // Without it, the other givens of its digit still leave the cell the only place for the
+    // digit in one of its units.
+    CellSet blockedOwn;
+    std::uint32_t doneOwn;
+    blockedBy(given_[d] & ~kS.cell[cell], blockedOwn, doneOwn);
+    const CellSet placesOwn = open & ~blockedOwn & ~kS.cell[cell];
+    for (std::uint32_t u = kT.unitsOf[cell]; u; u &= u - 1)
+        if (none(placesOwn & kS.unit[std::countr_zero(u)])) return true;
+
+    if (swapFrees(cell)) return false;
 
     // The givens without this one.
     Bits b;
-    b.open = kS.all & ~givenCells;
+    b.open = open;
     for (int e = 0; e < 9; ++e) {
-        CellSet blocked = blocked_[e];
-        std::uint32_t done = done_[e];
-        if (e == d) blockedBy(given_[e] & ~kS.cell[cell], blocked, done);
+        const bool own = e == d;
         b.placed[e] = given_[e] & ~kS.cell[cell];
-        b.cand[e] = b.placed[e] | (b.open & ~blocked);
-        b.done[e] = done;
+        b.cand[e] = b.placed[e] | (open & ~(own ? blockedOwn : blocked_[e]));
+        b.done[e] = own ? doneOwn : done_[e];
         b.dirty[e] = (1u << 27) - 1;
     }
     b.closed = 0;

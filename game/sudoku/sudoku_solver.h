@@ -11,6 +11,14 @@
 
 namespace sudoku_solver {
 
+// The grid a row-major search from an empty grid finds when it tries digits 1..9 in order.
+// Every cell tries digits in the same order, so any other order only relabels it.
+inline constexpr int kBaseGrid[81] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 4, 5, 6, 7, 8, 9, 1, 2, 3, 7, 8, 9, 1, 2, 3, 4, 5, 6,
+    2, 1, 4, 3, 6, 5, 8, 9, 7, 3, 6, 5, 8, 9, 7, 2, 1, 4, 8, 9, 7, 2, 1, 4, 3, 6, 5,
+    5, 3, 1, 6, 4, 2, 9, 7, 8, 6, 4, 2, 9, 7, 8, 5, 3, 1, 9, 7, 8, 5, 3, 1, 6, 4, 2,
+};
+
 // Number of digits in a nine-bit candidate set. A table, because targets without a count
 // instruction would otherwise call into the runtime library.
 struct DigitCounts {
@@ -34,6 +42,17 @@ bool firstCompletion(int grid[81], const int digitOrder[9]);
 
 // True when no row, column or box holds a digit twice and every filled cell holds 1..9.
 bool givensConsistent(const int grid[81]);
+
+// The difficulty walk: fill the empty cell with the fewest candidates (the earliest on a tie)
+// with its digit in `solution`, adding (candidates - 1)^2, until one empty cell is left, which
+// is scored and not filled. Candidates are the digits no filled cell of its row, column or box
+// holds. A cell whose solution digit is not 1..9 stops the walk before it is scored.
+struct BranchWalk {
+    int sum = 0;
+    int empty = 0;     // empty cells of `grid`; with none there is nothing to walk
+    int stuckAt = -1;  // the cell that stopped the walk, or -1
+};
+BranchWalk walkBranches(const int grid[81], const int solution[81]);
 
 // Cells as an 81-bit set: cells 0..63 in `lo`, 64..80 in `hi`.
 struct CellSet {
@@ -59,16 +78,27 @@ public:
     // Takes the given at `cell` away.
     void clear(int cell);
 
+    // The swap cycles of a completion, as bit sets of positions; 0 where the swap would break
+    // a box. Pairs of rows [r1][r2][column], of columns [c1][c2][row] and of digits
+    // [a][b][row], the first of each pair the smaller.
+    struct Cycles {
+        std::uint16_t row[9][9][9], col[9][9][9], digit[9][9][9];
+    };
+
 private:
-    bool swapFreedBy(int cell) const;
+    bool swapFrees(int cell) const;
     static void blockedBy(CellSet givens, CellSet& blocked, std::uint32_t& done);
 
     int grid_[81];
     bool counting_ = false;
-    // The completion: its digit in each cell, and where each digit sits in each row and column.
-    int known_[81];
-    std::int8_t colOf_[9][9], rowOf_[9][9];  // [row][digit] and [column][digit]
     CellSet solution_[9];  // cells whose digit in the completion is d + 1
+    // The completion's cycles: the base grid's when it is that grid relabelled, else traced_.
+    bool base_ = false;
+    Cycles traced_;
+    std::int8_t label_[81];  // each cell's digit in the cycles' labelling, less one
+    // Where givens stand: columns in each row, rows in each column, and for each label the
+    // rows whose cell of that label holds a given.
+    std::uint16_t colsGiven_[9], rowsGiven_[9], digitRowsGiven_[9];
     CellSet given_[9];     // cells whose given is digit d + 1
     CellSet blocked_[9];   // their peers
     std::uint32_t done_[9];  // the units that hold them

@@ -16,12 +16,17 @@ void shuffle(int* a, int n, const Draw& draw) {
     }
 }
 
-bool findEmpty(const int grid[9][9], int& row, int& col) {
-    for (row = 0; row < 9; ++row)
-        for (col = 0; col < 9; ++col)
-            if (grid[row][col] == 0) return true;
+// The first empty cell at or after `from`, in row-major order.
+bool findEmpty(const int grid[9][9], int from, int& row, int& col) {
+    for (int cell = from; cell < 81; ++cell) {
+        row = cell / 9;
+        col = cell % 9;
+        if (grid[row][col] == 0) return true;
+    }
     return false;
 }
+
+int boxOf(int row, int col) { return row / 3 * 3 + col / 3; }
 
 }  // namespace
 
@@ -50,34 +55,85 @@ Oracle::Oracle(const Draw& draw) {
     gridValid = true;
 }
 
+void Oracle::markGrid() {
+    for (int u = 0; u < 9; ++u) rows_[u] = cols_[u] = boxes_[u] = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            int v = puzzleGrid[r][c];
+            if (v < 1 || v > 9) continue;
+            rows_[r] |= 1u << v;
+            cols_[c] |= 1u << v;
+            boxes_[boxOf(r, c)] |= 1u << v;
+        }
+}
+
+// The digits the cell's units hold, as digitsAt() gave them: a search puts each digit back
+// before it tries the next, so they stay the same through its loop.
+bool Oracle::safe(unsigned held, int row, int col, int num) const {
+    if (num < 1 || num > 9) return isSafe(puzzleGrid, row, col, num);
+    return !(held & (1u << num));
+}
+
+unsigned Oracle::digitsAt(int row, int col) const { return rows_[row] | cols_[col] | boxes_[boxOf(row, col)]; }
+
+// Only ever called for a digit safe at the cell, so no unit held it before.
+void Oracle::put(int row, int col, int num) {
+    puzzleGrid[row][col] = num;
+    if (num < 1 || num > 9) return;
+    rows_[row] |= 1u << num;
+    cols_[col] |= 1u << num;
+    boxes_[boxOf(row, col)] |= 1u << num;
+}
+
+void Oracle::take(int row, int col, int num) {
+    puzzleGrid[row][col] = 0;
+    if (num < 1 || num > 9) return;
+    rows_[row] &= ~(1u << num);
+    cols_[col] &= ~(1u << num);
+    boxes_[boxOf(row, col)] &= ~(1u << num);
+}
+
 bool Oracle::solveGrid() {
+    markGrid();
+    return solveFrom(0);
+}
+
+// Cells before `cell` are filled: each level fills the first empty cell.
+bool Oracle::solveFrom(int cell) {
     int row, col;
-    if (!findEmpty(puzzleGrid, row, col)) return true;
+    if (!findEmpty(puzzleGrid, cell, row, col)) return true;
+    const unsigned held = digitsAt(row, col);
     for (int i = 0; i < 9; ++i) {
         int d = digitOrder[i];
-        if (isSafe(puzzleGrid, row, col, d)) {
-            puzzleGrid[row][col] = d;
-            if (solveGrid()) return true;
-            puzzleGrid[row][col] = 0;
+        if (safe(held, row, col, d)) {
+            put(row, col, d);
+            if (solveFrom(row * 9 + col + 1)) return true;
+            take(row, col, d);
         }
     }
     return false;
 }
 
 void Oracle::countSoln(int& count) {
+    markGrid();
+    countFrom(0, count);
+}
+
+void Oracle::countFrom(int cell, int& count) {
     int row, col;
-    if (!findEmpty(puzzleGrid, row, col)) {
+    if (!findEmpty(puzzleGrid, cell, row, col)) {
         ++count;
         return;
     }
     if (count > 1) return;
+    const unsigned held = digitsAt(row, col);
     for (int i = 0; i < 9 && count < 2; ++i) {
         int d = digitOrder[i];
-        if (isSafe(puzzleGrid, row, col, d)) {
-            puzzleGrid[row][col] = d;
-            countSoln(count);
+        if (safe(held, row, col, d)) {
+            put(row, col, d);
+            countFrom(row * 9 + col + 1, count);
+            take(row, col, d);
         }
-        puzzleGrid[row][col] = 0;
     }
 }
 

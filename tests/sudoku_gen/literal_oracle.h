@@ -1,7 +1,8 @@
 #pragma once
 // The generator's procedure done literally: plain row-major searches with no propagation,
 // counting to two for every clue it tries to remove. Slow on purpose; it is the reference the
-// fast generator must match draw for draw.
+// fast generator must match draw for draw. Its searches visit the same cells in the same order
+// as the plain ones, only keeping track of the digits each unit holds.
 #include <functional>
 #include <string>
 
@@ -38,6 +39,20 @@ public:
     bool solveGrid();
     void countSoln(int& count);
     int branchDifficultyScore();
+
+private:
+    // The searches ask isSafe of the cells they fill one after another; the digits present in
+    // each row, column and box answer it without scanning them. Rebuilt from puzzleGrid at the
+    // start of every search, since callers write the grid directly.
+    void markGrid();
+    unsigned digitsAt(int row, int col) const;
+    bool safe(unsigned held, int row, int col, int num) const;
+    void put(int row, int col, int num);
+    void take(int row, int col, int num);
+    bool solveFrom(int cell);
+    void countFrom(int cell, int& count);
+
+    unsigned rows_[9] = {}, cols_[9] = {}, boxes_[9] = {};  // bit d: digit d present
 };
 
 }  // namespace literal

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <ostream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -157,56 +155,54 @@ struct Outcome {
     std::vector<int> draws;
 };
 
-TEST_F(SudokuGenTest, MatchesTheLiteralProcedureOnTenThousandSeeds) {
-    // The random facade is one process-wide generator, so the fast generator runs serially and
-    // records the rand() values it consumes; the slow literal procedure then replays each
-    // record on worker threads, with no shared random state at all.
-    constexpr unsigned kSeeds = 10000;
-    std::vector<Outcome> fast(kSeeds);
-    for (unsigned s = 0; s < kSeeds; ++s) {
+// Seeds 1 to 10,000, in ranges that ctest runs as tests of their own, side by side: the
+// literal procedure takes far longer than everything else in the suite.
+struct SeedRange {
+    unsigned first, last;
+};
+// Names each ctest test by its seeds.
+void PrintTo(const SeedRange& r, std::ostream* out) { *out << "seeds_" << r.first << "_to_" << r.last; }
+
+std::vector<SeedRange> seedRanges() {
+    constexpr unsigned kSeeds = 10000, kPerRange = 250;
+    std::vector<SeedRange> out;
+    for (unsigned first = 1; first <= kSeeds; first += kPerRange) out.push_back({first, first + kPerRange - 1});
+    return out;
+}
+
+class LiteralSeedRange : public SudokuGenTest, public ::testing::WithParamInterface<SeedRange> {};
+
+TEST_P(LiteralSeedRange, MatchesTheLiteralProcedure) {
+    // The fast generator runs on libc's rand() and records the values it consumes; the literal
+    // procedure replays each record, so it makes the same draws without sharing random state.
+    for (unsigned seed = GetParam().first; seed <= GetParam().last; ++seed) {
+        Outcome f;
         for (int r = 0; r < 10; ++r) {
             sudokuNum[r * 10 + 9] = -7;
             isSudokuNumShow[r * 10 + 9] = true;
         }
-        generate(s + 1, fast[s].draws);
-        readBoard(sudokuNum, isSudokuNumShow, fast[s].puzzle, fast[s].solution);
-        fast[s].score = GRID_SIZE;
+        generate(seed, f.draws);
+        readBoard(sudokuNum, isSudokuNumShow, f.puzzle, f.solution);
+        f.score = GRID_SIZE;
         for (int r = 0; r < 9; ++r) {
-            ASSERT_EQ(sudokuNum[r * 10 + 9], -7) << "tenth entry written, seed " << s + 1;
-            ASSERT_TRUE(isSudokuNumShow[r * 10 + 9]) << "tenth entry written, seed " << s + 1;
+            ASSERT_EQ(sudokuNum[r * 10 + 9], -7) << "tenth entry written, seed " << seed;
+            ASSERT_TRUE(isSudokuNumShow[r * 10 + 9]) << "tenth entry written, seed " << seed;
         }
+        ASSERT_EQ(f.draws.size(), 88u) << "two shuffles and nothing else, seed " << seed;
+
+        Replay replay{f.draws};
+        literal::Oracle o([&replay] { return replay(); });
+        o.run();
+        Grid puzzle, solution;
+        readBoard(o.sudokuNum, o.isSudokuNumShow, puzzle, solution);
+        ASSERT_FALSE(replay.overrun || replay.next != f.draws.size()) << "different number of draws, seed " << seed;
+        ASSERT_EQ(text(puzzle), text(f.puzzle)) << "puzzle, seed " << seed;
+        ASSERT_EQ(text(solution), text(f.solution)) << "solution, seed " << seed;
+        ASSERT_EQ(o.gridSize, f.score) << "score, seed " << seed;
     }
-
-    std::atomic<unsigned> next{0};
-    std::mutex failMutex;
-    std::vector<std::string> failures;
-    auto worker = [&] {
-        for (unsigned s; (s = next.fetch_add(1)) < kSeeds;) {
-            const Outcome& f = fast[s];
-            Replay replay{f.draws};
-            literal::Oracle o([&replay] { return replay(); });
-            o.run();
-            Grid puzzle, solution;
-            readBoard(o.sudokuNum, o.isSudokuNumShow, puzzle, solution);
-            std::string why;
-            if (replay.overrun || replay.next != f.draws.size()) why = "different number of draws";
-            else if (puzzle != f.puzzle) why = "puzzle " + text(puzzle) + " vs " + text(f.puzzle);
-            else if (solution != f.solution) why = "solution " + text(solution) + " vs " + text(f.solution);
-            else if (o.gridSize != f.score) why = "score " + std::to_string(o.gridSize) + " vs " + std::to_string(f.score);
-            if (!why.empty()) {
-                std::lock_guard lock(failMutex);
-                failures.push_back("seed " + std::to_string(s + 1) + ": " + why);
-            }
-        }
-    };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
-
-    EXPECT_TRUE(failures.empty()) << failures.size() << " seeds differ; first: " << failures.front();
-    for (const Outcome& f : fast) ASSERT_EQ(f.draws.size(), 88u);  // two shuffles, nothing else
 }
+
+INSTANTIATE_TEST_SUITE_P(TenThousandSeeds, LiteralSeedRange, ::testing::ValuesIn(seedRanges()));
 
 TEST_F(SudokuGenTest, PrintsExactlyWhatTheLiteralProcedurePrints) {
     for (unsigned seed : {1u, 2u, 77u, 4096u, 123456789u}) {
@@ -252,7 +248,8 @@ TEST_F(SudokuGenTest, PuzzlesAreUniqueAndEveryGivenIsNeeded) {
 }
 
 // The thinner answers every question as counting to two would, whatever order the cells are
-// asked in, and a removal it allows keeps the grid unique for the next question.
+// asked in, and a removal it allows keeps the grid unique for the next question. Every other
+// grid is transposed, so it is not the generator's base grid relabelled.
 TEST_F(SudokuGenTest, ThinnerAnswersAsCountingToTwo) {
     std::mt19937 shuffle(11);
     for (unsigned seed = 1; seed <= 200; ++seed) {
@@ -261,6 +258,10 @@ TEST_F(SudokuGenTest, ThinnerAnswersAsCountingToTwo) {
         SudokuGen gen;
         gen.createSeed();
         Grid full = flat(gen.solutionGrid);
+        if (seed % 2 == 0) {
+            const Grid rows = full;
+            for (std::size_t i = 0; i < 81; ++i) full[i] = rows[i % 9 * 9 + i / 9];
+        }
         std::array<int, 81> asked;
         for (int i = 0; i < 81; ++i) asked[static_cast<std::size_t>(i)] = i;
         std::shuffle(asked.begin(), asked.end(), shuffle);
@@ -457,16 +458,33 @@ TEST_F(SudokuGenTest, DifficultyScoreEdgeCases) {
         EXPECT_EQ(gen.difficultyScore, c.score) << c.name;
         EXPECT_EQ(printed, c.hello ? "Hello: 0\n" : "") << c.name;
     }
-    // A real puzzle branches somewhere; its score carries the branch sum in the hundreds.
-    SudokuGen gen;
-    load(puzzle, gen.puzzleGrid);
-    load(solution, gen.solutionGrid);
-    std::vector<int> none;
-    Replay replay{none};
-    literal::Oracle o([&replay] { return replay(); });
-    load(puzzle, o.puzzleGrid);
-    load(solution, o.solutionGrid);
-    EXPECT_EQ(gen.branchDifficultyScore(), o.branchDifficultyScore());
+    // The walk sums as the literal one does on a real puzzle, which branches somewhere, and on
+    // grids the solution does not fit, where cells run out of candidates.
+    Grid otherPuzzle, otherSolution;
+    puzzleFor(77, otherPuzzle, otherSolution);
+    // Four empty cells take the solution digit of their right-hand neighbour.
+    Grid wrongGivens = puzzle;
+    for (std::size_t i = 0, n = 0; i < 81 && n < 4; ++i)
+        if (wrongGivens[i] == 0) wrongGivens[i] = solution[i - i % 9 + (i + 1) % 9], ++n;
+    struct Walk {
+        const char* name;
+        Grid puzzle, solution;
+    } walks[] = {
+        {"real puzzle", puzzle, solution},
+        {"another puzzle's solution", puzzle, otherSolution},
+        {"givens the solution disagrees with", wrongGivens, solution},
+    };
+    for (const Walk& w : walks) {
+        SudokuGen gen;
+        load(w.puzzle, gen.puzzleGrid);
+        load(w.solution, gen.solutionGrid);
+        std::vector<int> none;
+        Replay replay{none};
+        literal::Oracle o([&replay] { return replay(); });
+        load(w.puzzle, o.puzzleGrid);
+        load(w.solution, o.solutionGrid);
+        EXPECT_EQ(gen.branchDifficultyScore(), o.branchDifficultyScore()) << w.name;
+    }
 }
 
 TEST_F(SudokuGenTest, ScoringWithoutASolutionStopsAndLogs) {
