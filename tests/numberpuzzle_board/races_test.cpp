@@ -2,7 +2,8 @@
 // or swap finishing meanwhile, the back key, a popup's Yes while a win is on its way, a finger
 // held down while input goes off. Each row is a script of taps and back keys at exact frames;
 // every frame checks that at most one popup or offer is open and the hint stock is never
-// negative; at the end the row names the screen, the popups open, isPushScene and the stock.
+// negative, and input comes back after a screen change; at the end the row names the screen,
+// the popups open, isPushScene and the stock.
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,10 +68,6 @@ std::string openOn(eng::Node* layer) {
     return out;
 }
 
-int openCount(eng::Node* layer) {
-    return static_cast<int>(harness::popupsOn(layer).size()) + (layer && idioms::WatchVideoOffer::isOpenOn(layer));
-}
-
 const char* name(Where w) {
     switch (w) {
     case Where::Board: return "the board";
@@ -116,10 +113,9 @@ protected:
     }
 
     void check(int frame) {
-        eng::Node* layer = harness::screenLayer();
-        if (openCount(layer) > 1 && !reported_) {
+        if (const std::string broke = invariants_.check(); !broke.empty() && !reported_) {
             reported_ = true;
-            ADD_FAILURE() << "two at once at frame " << frame << ": " << openOn(layer);
+            ADD_FAILURE() << broke << " at frame " << frame << ": " << openOn(harness::screenLayer());
         }
         if (stored("gHintNum") < 0 && !negative_) {
             negative_ = true;
@@ -158,6 +154,8 @@ protected:
         }
     }
 
+    harness::WalkInvariants invariants_{
+        1.0, [](const eng::Node* screen) { return dynamic_cast<const NumPzl*>(screen) ? 1.5 : 1.0; }};
     bool reported_ = false;
     bool negative_ = false;
 };
@@ -224,9 +222,11 @@ const Race kRaces[] = {
      {{0, Act::Cell, 8}, {20, Act::BackKey}}, 150, Where::Board, "complete", true, 5},
     // The free-hint offer is not built under the exit popup or the restart confirmation.
     {"BackKeyDuringTheHintPressOpensOnlyTheExitPopup", 0, kFarFromDone,
-     {{0, Act::Hint}, {5, Act::BackKey}}, 120, Where::Board, "exit", true, 0},
+     {{0, Act::Hint}, {5, Act::BackKey}}, 120, Where::Board, "exit", true, 0, {},
+     "free-hint offer: refused, isPushScene is set"},
     {"ReplayDuringTheHintPressOpensOnlyTheRestartConfirmation", 0, kFarFromDone,
-     {{0, Act::Hint}, {5, Act::Replay}}, 120, Where::Board, "restart", true, 0},
+     {{0, Act::Hint}, {5, Act::Replay}}, 120, Where::Board, "restart", true, 0, {},
+     "free-hint offer: refused, isPushScene is set"},
     // Nor over a board the press's wait has seen solved.
     {"SolvingSlideDuringTheHintPressLeavesTheBoardToItsLevelComplete", 0, kOneSlide,
      {{0, Act::Hint}, {20, Act::Cell, 8}}, 220, Where::Board, "complete", true, 0},
