@@ -13,6 +13,7 @@
 #include "common/ExitGame.h"
 #include "common/ScreenIdioms.h"
 #include "common/WatchVideoOffer.h"
+#include "engine/scene/widgets/menu.h"
 #include "numberpuzzle/LCNumPzl.h"
 #include "numberpuzzle/NumPzlDemo.h"
 #include "numberpuzzle/RestartGame.h"
@@ -29,6 +30,8 @@ enum class Act {
     Lift,      // lift every held finger
     Yes, No,   // on the confirmation popup over the board
     Replace,   // the board replaced by a new one through a 1.0 s fade, as the restart's Yes does
+    Watch,     // the free-hint offer's watch button
+    EarnedIn,  // the next video asked for is earned `arg` frames after the request
 };
 
 struct Step {
@@ -98,6 +101,12 @@ protected:
         case Act::Cell: return board->convertToWorldSpace(board->cellPos[s.arg]);
         case Act::Tile:
         case Act::HoldTile: return harness::windowCentre(board->tileSprite[s.arg]);
+        case Act::Watch:
+            if (!board->offer || !board->offer->watchButton()) {
+                ADD_FAILURE() << "no offer to watch at frame " << s.frame;
+                return {-100, -100};
+            }
+            return harness::windowCentre(board->offer->watchButton());
         case Act::Yes:
         case Act::No: {
             ConfirmPopup* popup = harness::popupOn<ExitGame>(board);
@@ -135,6 +144,9 @@ protected:
                     h.host().back();
                 } else if (s.act == Act::Replace) {
                     idioms::leaveFor(board, NumPzl::createScene());
+                } else if (s.act == Act::EarnedIn) {
+                    java().script("showRewardAd", FakeJavaCalls::Answer::True);
+                    java().thenReport("showRewardAd", FakeJavaCalls::Report::Earned, s.arg);
                 } else if (s.act == Act::Lift) {
                     lifting = held;
                     held.clear();
@@ -230,6 +242,11 @@ const Race kRaces[] = {
     // Nor over a board the press's wait has seen solved.
     {"SolvingSlideDuringTheHintPressLeavesTheBoardToItsLevelComplete", 0, kOneSlide,
      {{0, Act::Hint}, {20, Act::Cell, 8}}, 220, Where::Board, "complete", true, 0},
+    // A video earned while the next hint press waits: the press finds a hint in stock and
+    // opens no offer for another.
+    {"HintEarnedDuringTheHintPressOpensNoSecondOffer", 0, kFarFromDone,
+     {{0, Act::EarnedIn, 30}, {0, Act::Hint}, {70, Act::Watch}, {150, Act::Hint}}, 300, Where::Board, "", false, 1,
+     [](NumPzl* b) { EXPECT_FALSE(b->swapMode); }, "free-hint offer: a hint is in stock now; not opened"},
     // The tips and hint presses racing each other: whichever lands first opens.
     {"OfferOpenWhenTheTipsPressLandsKeepsTheTutorialAway", 0, kFarFromDone,
      {{0, Act::Hint}, {5, Act::Tips}}, 60, Where::Board, "offer", false, 0},
