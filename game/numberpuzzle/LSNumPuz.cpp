@@ -14,6 +14,8 @@ LSNumPuz* ls = nullptr;
 
 namespace {
 
+constexpr const char* kUnlockOffer = "unlock offer";
+
 std::string sizePicture(int size, bool open) {
     char name[32];
     std::snprintf(name, sizeof name, open ? "%d_open.png" : "%d_lock.png", size);
@@ -68,16 +70,23 @@ bool LSNumPuz::onTouchesBegan(eng::Touch* touch, eng::Event*) {
             idioms::inputOff(this, idioms::kDispatcher);
             whichLevel = i;
             scheduleOnce(&LSNumPuz::playLvl, 1.0f);
-        } else {
+        } else if (idioms::mayOpenPopup(this, kUnlockOffer)) {
             pendingSize = i;
             offerPending = true;
-            idioms::press(sizeBtn[i], {.wait = 1.0f}, [this] { funHintPopup(); });
+            idioms::press(sizeBtn[i], {.wait = 1.0f}, [this] {
+                if (idioms::mayOpenPopup(this, kUnlockOffer))
+                    funHintPopup();
+                else
+                    offerPending = false;
+            });
         }
     }
     return true;
 }
 
-void LSNumPuz::playLvl() { eng::Director::getInstance()->replaceScene(NumPzl::createScene()); }
+void LSNumPuz::playLvl() {
+    screen::whenLive(this, [] { eng::Director::getInstance()->replaceScene(NumPzl::createScene()); }, "board")();
+}
 
 void LSNumPuz::funHintPopup() {
     isPushScene = true;

@@ -182,6 +182,12 @@ bool NumPzl::isSolved() const {
     return true;
 }
 
+bool NumPzl::solvedAt(const std::array<eng::Vec2, kMaxTiles>& to) const {
+    for (int i = 0; i < tileCount; ++i)
+        if (to[i] != cellPos[i]) return false;
+    return true;
+}
+
 bool NumPzl::tilesMoving() const {
     for (int i = 0; i < tileCount; ++i)
         if (tileSprite[i]->getNumberOfRunningActions() > 0) return true;

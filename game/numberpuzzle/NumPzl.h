@@ -43,6 +43,8 @@ public:
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
     void onTouchesMoved(eng::Touch* touch, eng::Event* event);
     void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    // Input went off with a finger down: a first pick that finger made is taken back.
+    void onTouchesCancelled(eng::Touch* touch, eng::Event* event);
 
     void setTouchOn();    // the event dispatcher on, the clock started
     void keyPadEnable();  // the back key on
@@ -61,6 +63,9 @@ public:
 
     // Every tile on its own cell, compared exactly.
     bool isSolved() const;
+    // Solved, or the slide or swap under way brings every tile home: what a delayed press
+    // that lands meanwhile must treat as a finished level.
+    bool solvedOrSolving() const { return solvingMove_ || isSolved(); }
     // The cell tile i stands on, or -1 while it is between cells.
     int cellOfTile(int tile) const;
     int blankTile() const { return tileCount - 1; }
@@ -138,9 +143,18 @@ private:
     void pressHint();
     void startSwapMode();
     void pickTile(int tile);
+    void dropPick();  // the first pick's highlight off, no pick, the second prompt hidden
+    void unpick();    // a cancelled pick: swap mode as it started
     void swapWith(int tile);
     void showHintCount(int stock);
+    // Whether a move whose tiles end at `to` leaves every tile home.
+    bool solvedAt(const std::array<eng::Vec2, kMaxTiles>& to) const;
 
     // The clock was stopped for good (solved or out of time); no restart brings it back.
     bool clockOver_ = false;
+    // The last slide or swap brings every tile home (its tiles may still be moving).
+    bool solvingMove_ = false;
+    // The touch being answered, and the one that made the first pick (-1: none held).
+    int touchId_ = -1;
+    int pickTouch_ = -1;
 };

@@ -2,6 +2,7 @@
 // mode that nothing switches on, down), runs the win test and opens the level complete; and
 // its pause while a popup covers the board.
 #include "common/GameState.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "common/TimeFormat.h"
 #include "engine/actions/actions.h"
@@ -63,9 +64,9 @@ void NumPzl::solvedTick() {
     Time = flgTimeMode ? timeLimit - elapsedSeconds : elapsedSeconds;
     unschedule(&NumPzl::funTime);
     clockOver_ = true;
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] {
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create(screen::whenLive(this, [this] {
         if (!idioms::openPopup(this, 1000, lcsd)) eng::log("NumPzl: the level complete did not open");
-    })));
+    }, "level complete"))));
 }
 
 void NumPzl::timeOver() {
@@ -73,7 +74,7 @@ void NumPzl::timeOver() {
     Time = 0;
     unschedule(&NumPzl::funTime);
     clockOver_ = true;
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] {
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create(screen::whenLive(this, [this] {
         if (!idioms::openPopup(this, 1000, lf)) eng::log("NumPzl: the time-over popup did not open");
-    })));
+    }, "time-over popup"))));
 }

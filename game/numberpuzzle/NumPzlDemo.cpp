@@ -170,10 +170,12 @@ bool NumPzlDemo::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
     if (!solved) return true;
     eng::log("Pzl Done");
+    // The back key may pop the tutorial while a press runs: the press then starts nothing.
     if (idioms::hitButton(backBtn, at, idioms::BusyTest::NoAction)) {
-        idioms::press(backBtn, {.wait = 1.0f}, [] { eng::Director::getInstance()->popScene(); });
+        idioms::press(backBtn, {.wait = 1.0f},
+                      screen::whenLive(this, [] { eng::Director::getInstance()->popScene(); }, "tutorial back"));
     } else if (idioms::hitButton(replayBtn, at, idioms::BusyTest::NoAction)) {
-        idioms::press(replayBtn, {.wait = 1.0f}, [this] { reset(); });
+        idioms::press(replayBtn, {.wait = 1.0f}, screen::whenLive(this, [this] { reset(); }, "tutorial replay"));
     }
     return true;
 }

@@ -1,7 +1,10 @@
 // The Number Puzzle board's swap hint: with hints in stock the hint button starts swap mode
 // (pick a tile, then another, and the two trade places for one hint); with none it opens the
 // free-hint offer, whose earned video adds one. The clock runs on through all of it.
+#include <array>
+
 #include "common/GameState.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "common/WatchVideoOffer.h"
 #include "engine/actions/actions.h"
@@ -14,18 +17,40 @@
 
 namespace {
 constexpr const char* kHintKey = "gHintNum";
-}
+constexpr const char* kOffer = "free-hint offer";
+
+int hintStock() { return eng::SettingsStore::shared().getInt(kHintKey); }
+}  // namespace
 
 void NumPzl::pressHint() {
-    if (eng::SettingsStore::shared().getInt(kHintKey) < 1)
-        idioms::press(hintBtn, {.wait = 2.0f}, [this] { funHintPopup(); });
-    else
-        idioms::press(hintBtn, {.wait = 1.0f}, [this] { startSwapMode(); });
+    // The press lands 0.4 s after its tap, and what came meanwhile decides: a swap that spent
+    // the last hint, a popup, a solve, a video that brought a hint.
+    if (hintStock() < 1) {
+        if (!idioms::mayOpenPopup(this, kOffer)) return;
+        idioms::press(hintBtn, {.wait = 2.0f}, [this] {
+            if (solvedOrSolving())
+                eng::log("%s: the level is done; not opened", kOffer);
+            else if (hintStock() >= 1)
+                eng::log("%s: a hint is in stock now; not opened", kOffer);
+            else if (idioms::mayOpenPopup(this, kOffer))
+                funHintPopup();
+        });
+        return;
+    }
+    idioms::press(hintBtn, {.wait = 1.0f}, screen::whenLive(this, [this] {
+        if (solvedOrSolving())
+            eng::log("swap mode: the level is done; not started");
+        else if (hintStock() < 1)
+            eng::log("swap mode: no hint left; not started");
+        else
+            startSwapMode();
+    }, "swap mode"));
 }
 
 void NumPzl::startSwapMode() {
     swapMode = true;
     firstPick = -1;
+    pickTouch_ = -1;
     tappedTile = -1;
     firstPrompt->setScale(1.f);
 }
@@ -35,6 +60,7 @@ void NumPzl::pickTile(int t) {
     if (firstPick == -1 || (t == firstPick && tile->getOpacity() == idioms::kIdle)) {
         idioms::playEffect(idioms::kTapSound);
         firstPick = t;
+        pickTouch_ = touchId_;
         firstPickPos = tile->getPosition();
         swapGlow->setPosition(firstPickPos);
         tile->setOpacity(idioms::kBusy);
@@ -45,17 +71,39 @@ void NumPzl::pickTile(int t) {
     if (t == firstPick) {
         // The same tile again: no swap, no charge.
         idioms::playEffect(idioms::kTapSound);
-        tile->setOpacity(idioms::kIdle);
-        sendGlowAway();
+        dropPick();
         swapMode = false;
-        firstPick = -1;
-        secondPrompt->setScale(0.f);
         return;
     }
     swapWith(t);
 }
 
+void NumPzl::dropPick() {
+    tileSprite[firstPick]->setOpacity(idioms::kIdle);
+    sendGlowAway();
+    firstPick = -1;
+    pickTouch_ = -1;
+    secondPrompt->setScale(0.f);
+}
+
+void NumPzl::unpick() {
+    // Back to swap mode as it started: no pick, the first prompt.
+    dropPick();
+    firstPrompt->setScale(1.f);
+}
+
 void NumPzl::swapWith(int t) {
+    eng::SettingsStore& store = eng::SettingsStore::shared();
+    const int stock = store.getInt(kHintKey);
+    if (stock < 1) {
+        // Swap mode with no hint to pay (a stock changed under it): no free swap, and the
+        // stock never goes below 0.
+        eng::log("NumPzl: no hint in stock (%d); the swap is not made", stock);
+        dropPick();
+        swapMode = false;
+        showHintCount(stock);
+        return;
+    }
     // The swap may have brought the last tiles home; the clock's next tick opens the level
     // complete. The back button carries the wait, so it is busy meanwhile.
     backBtn->runAction(eng::Sequence::create(eng::DelayTime::create(0.22f), eng::CallFunc::create([this] {
@@ -66,18 +114,18 @@ void NumPzl::swapWith(int t) {
     secondPickPos = tileSprite[t]->getPosition();
     tileSprite[t]->runAction(eng::MoveTo::create(kSwapTime, firstPickPos));
     tileSprite[firstPick]->runAction(eng::MoveTo::create(kSwapTime, secondPickPos));
-    tileSprite[firstPick]->setOpacity(idioms::kIdle);
-    sendGlowAway();
+    std::array<eng::Vec2, kMaxTiles> to;
+    for (int k = 0; k < tileCount; ++k) to[k] = tileSprite[k]->getPosition();
+    to[t] = firstPickPos;
+    to[firstPick] = secondPickPos;
+    solvingMove_ = solvedAt(to);
+    dropPick();
     swapMode = false;
-    firstPick = -1;
 
     idioms::playEffect("hint.mp3");
-    eng::SettingsStore& store = eng::SettingsStore::shared();
-    const int stock = store.getInt(kHintKey) - 1;
-    store.setInt(kHintKey, stock);
+    store.setInt(kHintKey, stock - 1);
     store.flush();
-    showHintCount(stock);
-    secondPrompt->setScale(0.f);
+    showHintCount(stock - 1);
 }
 
 void NumPzl::showHintCount(int stock) { hintCountLabel->setText(stock < 1 ? "+" : std::to_string(stock)); }

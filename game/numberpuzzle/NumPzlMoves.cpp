@@ -1,9 +1,11 @@
 // The Number Puzzle board's answer to the player: the buttons, the tile taps and the slide
 // rule, and the back key.
+#include <array>
 #include <cmath>
 
 #include "common/ExitGame.h"
 #include "common/GameState.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -16,6 +18,7 @@
 
 bool NumPzl::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     idioms::storeLocation(this, touch);
+    touchId_ = touch->getId();
     if (isPushScene || isRateUsPopup) return true;
     if (isSolved()) {
         // After the solve a tap only replays the particles.
@@ -30,11 +33,24 @@ bool NumPzl::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
 void NumPzl::onTouchesMoved(eng::Touch* touch, eng::Event*) { idioms::storeLocation(this, touch); }
 
-void NumPzl::onTouchesEnded(eng::Touch* touch, eng::Event*) { idioms::storeLocation(this, touch); }
+void NumPzl::onTouchesEnded(eng::Touch* touch, eng::Event*) {
+    idioms::storeLocation(this, touch);
+    // Lifted: the pick stands.
+    if (touch->getId() == pickTouch_) pickTouch_ = -1;
+}
+
+void NumPzl::onTouchesCancelled(eng::Touch* touch, eng::Event*) {
+    // Not tested against isPushScene: the cancel comes as a popup opens or closes. Never a
+    // tap; a slide already made stays made.
+    if (touch->getId() != pickTouch_) return;
+    pickTouch_ = -1;
+    if (swapMode && firstPick >= 0) unpick();
+}
 
 void NumPzl::onKeyReleased(int keyCode) {
     // Once solved the level complete is on its way; like a tap, the back key opens nothing under it.
     if (keyCode != eng::keycode::kBack || isPushScene || isSolved()) return;
+    if (!idioms::mayOpenPopup(this, "exit popup")) return;
     pauseClock();
     openExitPopup();
 }
@@ -42,20 +58,27 @@ void NumPzl::onKeyReleased(int keyCode) {
 bool NumPzl::pressButtons() {
     using idioms::BusyTest;
     // The board's buttons have no busy opacity: a running press keeps them busy.
+    // The back and replay presses pause the board at the tap, so isPushScene keeps every
+    // other opener away until their popup lands; there only the board's being left stops it.
     if (idioms::hitButton(backBtn, location, BusyTest::NoAction)) {
+        if (!idioms::mayOpenPopup(this, "exit popup")) return true;
         idioms::playEffect(idioms::kTapSound);
         pauseClock();
-        idioms::press(backBtn, {.wait = 1.0f, .sound = false}, [this] { openExitPopup(); });
+        idioms::press(backBtn, {.wait = 1.0f, .sound = false},
+                      screen::whenLive(this, [this] { openExitPopup(); }, "exit popup"));
         return true;
     }
     if (idioms::hitButton(tipsBtn, location, BusyTest::NoAction)) {
+        if (!idioms::mayOpenPopup(this, "tutorial")) return true;
         idioms::press(tipsBtn, {.wait = 0.3f}, [this] { openTutorial(); });
         return true;
     }
     if (idioms::hitButton(replayBtn, location, BusyTest::NoAction)) {
+        if (!idioms::mayOpenPopup(this, "restart confirmation")) return false;
         idioms::playEffect(idioms::kTapSound);
         pauseClock();
-        idioms::press(replayBtn, {.wait = 1.0f, .sound = false}, [this] { openRestart(); });
+        idioms::press(replayBtn, {.wait = 1.0f, .sound = false},
+                      screen::whenLive(this, [this] { openRestart(); }, "restart confirmation"));
         return false;
     }
     if (idioms::hitButton(hintBtn, location, BusyTest::Both)) pressHint();
@@ -92,6 +115,9 @@ void NumPzl::slide(int tile) {
 
     // The tapped tile and every tile between it and the blank move one cell toward the blank.
     const eng::Vec2 c = cellPos[tappedCell];
+    std::array<eng::Vec2, kMaxTiles> to;
+    for (int k = 0; k < tileCount; ++k) to[k] = tileSprite[k]->getPosition();
+    to[blankTile()] = c;
     for (int k = 0; k < tileCount; ++k) {
         const eng::Vec2 at = tileSprite[k]->getPosition();
         eng::Vec2 by;
@@ -113,7 +139,9 @@ void NumPzl::slide(int tile) {
                 continue;
         }
         tileSprite[k]->runAction(eng::MoveBy::create(kSlideTime, by));
+        to[k] = at + by;
     }
+    solvingMove_ = solvedAt(to);
     tileSprite[blankTile()]->runAction(
         eng::Sequence::create(eng::DelayTime::create(kBlankJump), eng::MoveTo::create(0.f, c)));
     ++moveCount;
@@ -135,9 +163,14 @@ void NumPzl::popupFailed(const char* what) {
 }
 
 void NumPzl::openTutorial() {
-    // The tips press lands 0.3 s after its tap: a popup opened meanwhile (the back key) stays
-    // on the board, and the tutorial is dropped rather than pushed over it.
-    if (isPushScene) return;
+    // The tips press lands 0.4 s after its tap: a popup opened meanwhile (the back key) stays
+    // on the board, and a board solved meanwhile keeps its level complete; the tutorial is
+    // dropped rather than pushed over either.
+    if (solvedOrSolving()) {
+        eng::log("tutorial: the level is done; not opened");
+        return;
+    }
+    if (!idioms::mayOpenPopup(this, "tutorial")) return;
     eng::Scene* demo = NumPzlDemo::createScene();
     // An empty scene would have no back key to return by.
     if (!demo || demo->getChildren().empty()) {

@@ -5,7 +5,11 @@
 // digits, hints, mistakes, game-over offer, exit popup and level complete. Every video request
 // gets an answer drawn at random (earned, not completed, no video, no result ever). Now and then
 // the walk finishes a board (the sliding board along the solver's path, the Sudoku from its
-// solution), so both level completes come up often. Checked every frame:
+// solution), so both level completes come up often. Run over a list of seeds. Checked every
+// frame:
+//  - at most one popup or offer is open, and after a screen change input is back within that
+//    screen's entry delay (1.5 s on the sliding board, 1.0 s on the others);
+//  - the hint stock of the sliding board is never stored below 0;
 //  - the event dispatcher is never off for more than 10 s outside a scene transition;
 //  - isPushScene never stays set for more than 10 s with nothing open on the screen;
 //  - the Sudoku game-over offer never shows over a won board.
@@ -118,7 +122,19 @@ T* runningLayer() {
     return dynamic_cast<T*>(screenLayer());
 }
 
-class NumberSudokuWalk : public ::testing::Test {
+// Each screen's entry delay: how long after it comes up its input may stay off.
+double entryDelay(const eng::Node* screen) {
+    if (dynamic_cast<const NumPzl*>(screen)) return 1.5;
+    if (dynamic_cast<const MainScreen*>(screen) || dynamic_cast<const NumPzlDemo*>(screen) ||
+        dynamic_cast<const Sudoku*>(screen) || dynamic_cast<const SudokuInfo*>(screen))
+        return 1.0;
+    return 2.0;  // the other puzzles' screens, reached by a tap that went through
+}
+
+// A spread of seeds; BW_WALK_SEED runs another one in their place.
+const unsigned kSeeds[] = {20240615u, 3u, 11u, 2024u, 65537u, 987654321u};
+
+class NumberSudokuWalk : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         SudokuGen::printStream = nullptr;
@@ -171,6 +187,9 @@ protected:
 
     // ---- the watch, every frame ----
     void watch() {
+        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke);
+        if (const int hints = eng::SettingsStore::shared().getInt("gHintNum"); hints < 0)
+            fail("gHintNum stored as " + std::to_string(hints));
         const double now = h_.time();
         const bool moving = inTransition();
         if (eng::EventDispatcher::shared().isEnabled() || moving) offSince_ = now;
@@ -244,7 +263,8 @@ protected:
     void fail(const std::string& what) {
         if (failed_) return;
         failed_ = true;
-        ADD_FAILURE() << what << " on the " << name(where()) << " at " << h_.time() << " s, step " << taps_ + backs_
+        ADD_FAILURE() << what << " on the " << name(where()) << " at " << h_.time() << " s, seed " << seed_ << ", step "
+                      << taps_ + backs_
                       << "\nlast steps:\n" << trail_.text() << h_.host().dump();
     }
 
@@ -530,7 +550,9 @@ protected:
     }
 
     harness::Harness h_;
-    std::mt19937 rng_{harness::walkSeed(20240615u)};
+    const unsigned seed_ = harness::walkSeed(GetParam());
+    std::mt19937 rng_{seed_};
+    harness::WalkInvariants invariants_{2.0, entryDelay};
     harness::VideoDice videos_{h_.host().java(), rng_};
     harness::Trail trail_{30};
     double offSince_ = 0, flagSince_ = 0, clearSince_ = 0;
@@ -543,7 +565,7 @@ protected:
     bool lastOffer_ = false;
 };
 
-TEST_F(NumberSudokuWalk, TwentyThousandTapsAndBacksLeaveInputAliveAndNoOfferOverAWin) {
+TEST_P(NumberSudokuWalk, TwentyThousandTapsAndBacksLeaveInputAliveAndNoOfferOverAWin) {
     while (taps_ + backs_ < kSteps && !failed_) step();
     EXPECT_FALSE(failed_);
     EXPECT_GE(taps_ + backs_, kSteps);
@@ -567,5 +589,7 @@ TEST_F(NumberSudokuWalk, TwentyThousandTapsAndBacksLeaveInputAliveAndNoOfferOver
                 taps_, backs_, finishedNumbers_, finishedSudokus_, videos_.requests, videos_.earned, videos_.refused,
                 rescues_, h_.time());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NumberSudokuWalk, ::testing::ValuesIn(kSeeds));
 
 }  // namespace

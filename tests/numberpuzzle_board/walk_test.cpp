@@ -1,8 +1,11 @@
 // A random walk of taps and back presses over the Number Puzzle board: tiles, the buttons,
 // swap mode and the free-hint offer with videos earned and not, and whatever the buttons open.
 // Now and then the walk finishes the board by taps along the solver's path (a swap first when
-// slides cannot solve it), so the solve and the level complete are reached too. Checked every
-// frame:
+// slides cannot solve it), so the solve and the level complete are reached too. Run over a
+// list of seeds. Checked every frame:
+//  - at most one popup or offer is open, and after a screen change input is back within that
+//    screen's entry delay (1.5 s on the board, 1.0 s on the tutorial and the home menu);
+//  - the hint stock is never stored below 0;
 //  - the event dispatcher is never off for longer than the board keeps it off;
 //  - isPushScene never stays set on the board without a popup or overlay over it;
 //  - no tile is ever left off the grid or on a taken cell once the tiles are still.
@@ -18,6 +21,7 @@
 #include "numberpuzzle/LevelFail.h"
 #include "numberpuzzle/NumPzlDemo.h"
 #include "numberpuzzle/RestartGame.h"
+#include "tests/harness/walk.h"
 
 namespace nptest {
 namespace {
@@ -26,7 +30,10 @@ constexpr int kSteps = 6000;
 constexpr double kMaxInputOff = 10.0;
 constexpr double kMaxPauseFlag = 5.0;
 
-class RandomWalk : public BoardTest {
+// A spread of seeds; BW_WALK_SEED runs another one in their place.
+const unsigned kSeeds[] = {20240607u, 1u, 7u, 42u, 1009u, 31337u, 271828u, 4000000007u};
+
+class RandomWalk : public BoardTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override {
         store("gHintNum", 2);
@@ -61,6 +68,8 @@ protected:
     }
 
     void watch() {
+        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke);
+        if (stored("gHintNum") < 0) fail("gHintNum stored as " + std::to_string(stored("gHintNum")));
         const double now = h.time();
         if (eng::EventDispatcher::shared().isEnabled()) offSince_ = now;
         if (now - offSince_ > kMaxInputOff) fail("the event dispatcher stayed off");
@@ -80,7 +89,7 @@ protected:
     void fail(const std::string& what) {
         if (failed_) return;
         failed_ = true;
-        ADD_FAILURE() << what << " at " << h.time() << " s\n" << h.host().dump();
+        ADD_FAILURE() << what << " at " << h.time() << " s, seed " << seed_ << "\n" << h.host().dump();
     }
 
     // One step of the walk on whatever is showing.
@@ -110,8 +119,7 @@ protected:
             return;
         }
         if (board->isSolved() && !board->tilesMoving() && rng_() % 4 == 0) {
-            // As a player would: wait for the level complete and take its again button (a
-            // scene replaced under the board's pending overlay would leave isPushScene set).
+            // As a player would: wait for the level complete and take its again button.
             for (int f = 0; f < 180 && !eng::probe::firstByType<LCNumPzl>(); ++f) frame();
             if (LCNumPzl* lc = eng::probe::firstByType<LCNumPzl>()) {
                 wait(2.0);
@@ -173,14 +181,17 @@ protected:
         ++finished_;
     }
 
-    std::mt19937 rng_{20240607};
+    const unsigned seed_ = harness::walkSeed(GetParam());
+    std::mt19937 rng_{seed_};
+    harness::WalkInvariants invariants_{
+        1.0, [](const eng::Node* screen) { return dynamic_cast<const NumPzl*>(screen) ? 1.5 : 1.0; }};
     double offSince_ = 0;
     double flagSince_ = 0;
     bool failed_ = false;
     int finished_ = 0;
 };
 
-TEST_F(RandomWalk, InputNeverStaysDeadAndTilesStayOnTheGrid) {
+TEST_P(RandomWalk, InputNeverStaysDeadAndTilesStayOnTheGrid) {
     for (int i = 0; i < kSteps && !failed_; ++i) step();
     EXPECT_GT(finished_, 3) << "the walk reached the solve";
     // Taps alone still play: a fresh board takes a slide.
@@ -197,6 +208,8 @@ TEST_F(RandomWalk, InputNeverStaysDeadAndTilesStayOnTheGrid) {
     }
     EXPECT_EQ(board->moveCount, moves + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomWalk, ::testing::ValuesIn(kSeeds));
 
 }  // namespace
 }  // namespace nptest

@@ -1,7 +1,9 @@
 // A random walk of taps and back keys over the tutorial and the stand-in board beneath it. The
 // board pushes the tutorial again whenever it is back on top, as its tips button would. It
 // must never leave input dead, never show more than one tappable tile, and at rest the tiles
-// always stand on sixteen different cells; at the end taps alone still solve the tutorial.
+// always stand on sixteen different cells; after each screen change input is back within the
+// tutorial's 1.0 s entry, and no popup is ever open. At the end taps alone still solve the
+// tutorial. Run over a list of seeds.
 #include <random>
 #include <set>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "engine/runtime/director.h"
 
 #include "demo_fixture.h"
+#include "tests/harness/walk.h"
 
 namespace npdemo {
 namespace {
@@ -16,10 +19,14 @@ namespace {
 constexpr int kSteps = 3000;
 constexpr double kMaxInputOff = 10.0;
 
-class Walk : public DemoTest {
+// A spread of seeds; BW_WALK_SEED runs another one in their place.
+const unsigned kSeeds[] = {20u, 5u, 123u, 8191u, 3000000019u};
+
+class Walk : public DemoTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void frame() {
         step();
+        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke.c_str());
         const double now = h_.time();
         if (eng::EventDispatcher::shared().isEnabled()) offSince_ = now;
         if (now - offSince_ > kMaxInputOff) fail("the event dispatcher stayed off");
@@ -43,15 +50,17 @@ protected:
     void fail(const char* what) {
         if (failed_) return;
         failed_ = true;
-        ADD_FAILURE() << what << " at " << h_.time() << " s\n" << h_.host().dump();
+        ADD_FAILURE() << what << " at " << h_.time() << " s, seed " << seed_ << "\n" << h_.host().dump();
     }
 
-    std::mt19937 rng_{20};
+    const unsigned seed_ = harness::walkSeed(GetParam());
+    std::mt19937 rng_{seed_};
+    harness::WalkInvariants invariants_{NumPzlDemo::kEntryDelay};
     double offSince_ = 0;
     bool failed_ = false;
 };
 
-TEST_F(Walk, TapsAndBacksNeverLeaveTheTutorialStuck) {
+TEST_P(Walk, TapsAndBacksNeverLeaveTheTutorialStuck) {
     open();
     offSince_ = h_.time();
     int pushes = 1, solvedTaps = 0;
@@ -108,6 +117,8 @@ TEST_F(Walk, TapsAndBacksNeverLeaveTheTutorialStuck) {
     }
     EXPECT_TRUE(demo->isSolved());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Walk, ::testing::ValuesIn(kSeeds));
 
 }  // namespace
 }  // namespace npdemo
