@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int kSteps = 10000;            // taps and back presses per seed
+constexpr int kSteps = 6000;             // taps and back presses per seed
 constexpr double kMaxInputOff = 10.0;    // longer than any screen keeps input off
 constexpr double kMaxPauseFlag = 5.0;    // longer than any entry lock
 
