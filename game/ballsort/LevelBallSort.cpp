@@ -143,6 +143,8 @@ void LevelBallSort::menuCloseCallback() { eng::Director::getInstance()->stopAnim
 
 void LevelBallSort::onButtonClick(eng::UIButton* sender, int eventType) {
     if (eventType != int(eng::UIButton::TouchEventType::Ended) || !sender) return;
+    // A finger held on a level while the theme popup opened over the grid chooses nothing.
+    if (isTheme) return;
     const int tag = sender->getTag();
     whichSubLevel = tag;
     if (tag > solvedCount || tag < 0 || tag >= kLevels) return;

@@ -53,6 +53,7 @@ void PrintTo(const Race& race, std::ostream* os) { *os << race.name; }
 class BallSortRaces : public BoardTest, public ::testing::WithParamInterface<Race> {
 public:
     using BoardTest::board;
+    using BoardTest::h;
     using BoardTest::settle;
     using BoardTest::store;
     // One frame, with the checks every walk makes.
@@ -317,6 +318,25 @@ const Race kRaces[] = {
          r.board = runningBoard();
      },
      {.screen = Live::Board, .logged = "LevelBallSort theme popup: refused, a level is chosen"}},
+    {"GridLevelHeldWhileTheThemePopupOpensIsNoChoice",
+     [](BallSortRaces& r) {
+         eng::SettingsStore::shared().setBool("isBallSortDemo", true);
+         whichLevel = 0;
+         eng::Director::getInstance()->replaceScene(LevelBallSort::createScene());
+         r.wait(1.6);
+         LevelBallSort* grid = harness::running<LevelBallSort>();
+         ASSERT_NE(grid, nullptr);
+         r.tapAt(grid->themeBtn);
+         const eng::Vec2 level = harness::windowCentre(grid->levelArt[0]);
+         r.h.host().touchDown(1, level);
+         r.wait(0.6);
+         ASSERT_NE(eng::probe::firstByType<Theme>(), nullptr);
+         r.h.host().touchUp(1, level);
+         r.wait(1.5);
+         EXPECT_EQ(harness::running<LevelBallSort>(), grid) << "no level was chosen under the popup";
+         r.tapAt(eng::probe::firstByType<Theme>()->closeBtn);
+     },
+     {.screen = Live::LevelGrid}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Races, BallSortRaces, ::testing::ValuesIn(kRaces),
