@@ -106,6 +106,17 @@ public:
         java().thenReport("showRewardAd", Report::None, 0);
     }
     Setting* settingsPopup() { return childOf<Setting>(board); }
+    // Mode 0's level grid (the tutorial done, so a level opens the board), its entry over and
+    // its theme button just tapped: the theme popup opens 0.4 s later.
+    LevelBallSort* themeTappedOnTheGrid() {
+        eng::SettingsStore::shared().setBool("isBallSortDemo", true);
+        whichLevel = 0;
+        eng::Director::getInstance()->replaceScene(LevelBallSort::createScene());
+        wait(1.6);
+        LevelBallSort* grid = harness::running<LevelBallSort>();
+        if (grid) tapAt(grid->themeBtn);
+        return grid;
+    }
 
     // The board's skip asked for a video, the settings popup is open; returns the button that
     // leaves through it (levels or home).
@@ -304,13 +315,8 @@ const Race kRaces[] = {
      {.screen = Live::Board, .logged = "Setting theme popup: refused, the settings popup is closing"}},
     {"GridThemeButtonThenALevelBeforeItsPressLands",
      [](BallSortRaces& r) {
-         eng::SettingsStore::shared().setBool("isBallSortDemo", true);
-         whichLevel = 0;
-         eng::Director::getInstance()->replaceScene(LevelBallSort::createScene());
-         r.wait(1.6);
-         LevelBallSort* grid = harness::running<LevelBallSort>();
+         LevelBallSort* grid = r.themeTappedOnTheGrid();
          ASSERT_NE(grid, nullptr);
-         r.tapAt(grid->themeBtn);
          r.tapAt(grid->levelArt[0]);
          r.wait(1.0);
          EXPECT_EQ(eng::probe::firstByType<Theme>(), nullptr);
@@ -320,13 +326,8 @@ const Race kRaces[] = {
      {.screen = Live::Board, .logged = "LevelBallSort theme popup: refused, a level is chosen"}},
     {"GridLevelHeldWhileTheThemePopupOpensIsNoChoice",
      [](BallSortRaces& r) {
-         eng::SettingsStore::shared().setBool("isBallSortDemo", true);
-         whichLevel = 0;
-         eng::Director::getInstance()->replaceScene(LevelBallSort::createScene());
-         r.wait(1.6);
-         LevelBallSort* grid = harness::running<LevelBallSort>();
+         LevelBallSort* grid = r.themeTappedOnTheGrid();
          ASSERT_NE(grid, nullptr);
-         r.tapAt(grid->themeBtn);
          const eng::Vec2 level = harness::windowCentre(grid->levelArt[0]);
          r.h.host().touchDown(1, level);
          r.wait(0.6);
