@@ -11,6 +11,10 @@
 # A second run on the same data folder goes through the other puzzles: the Number Puzzle size
 # select, board, tutorial and exit popup; the Sudoku difficulty popup, rules screen, board and
 # exit popup; the Block Move pack menu, level list, tutorial and a 5 x 5 and a 6 x 6 board.
+# Then the states only play reaches (a level won, a mistake made), as the layout check drives
+# them, on the three checked frame sizes: a wrong and a right Sudoku digit on the selected cell,
+# the level complete of each puzzle, the theme popup's locked items, the Sudoku rules screen
+# and the Block Move tutorial's third step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +26,7 @@ while [ $# -gt 0 ]; do
     --frame) frame="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
-    -h|--help) sed -n 2,10p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,15p "$0"; exit 0 ;;
     *) echo "screenshots: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -31,7 +35,7 @@ done
 if [ "$build" = 1 ]; then
   scripts/setup.sh
   cmake --preset default >/dev/null
-  cmake --build --preset default -j 6 --target brindlewick_headless
+  cmake --build --preset default -j 6 --target brindlewick_headless test_layout
 fi
 host=build/default/hosts/headless/brindlewick_headless
 [ -x "$host" ] || { echo "screenshots: $host is not built" >&2; exit 1; }
@@ -173,6 +177,41 @@ EOF
   echo "screenshots: the second tour failed, see $out/log.txt" >&2
   exit 1
 }
+# The played states, as the layout check reaches them (it writes what it checks).
+layout=build/default/tests/layout/test_layout
+states=(
+  "28_sudoku_wrong_digit:Sudoku_board__a_wrong_digit_in_the_selected_cell"
+  "29_sudoku_right_digit:Sudoku_board__a_right_digit_in_the_selected_cell"
+  "30_sudoku_rules:Sudoku_rules_screen"
+  "31_sudoku_level_complete:Sudoku_level_complete"
+  "32_number_level_complete:Number_Puzzle_level_complete"
+  "33_number_board_3x3:Number_Puzzle_board__3_x_3"
+  "34_number_size_select:Number_Puzzle_size_select"
+  "35_block_level_complete:Block_Move_level_complete"
+  "36_block_tutorial_step3:Block_Move_tutorial__step_3"
+  "37_block_level_list_stars:Block_Move_level_list__a_long_pack_half_solved"
+  "38_ballsort_level_complete:Ball_Sort_level_complete"
+  "39_theme_locked_items:theme_popup_over_the_mode_menu__BALL_tab"
+  "40_ballsort_settings:Ball_Sort_settings_popup"
+)
+case "$frame" in
+  1080x1920|1080x2340|720x1280)
+    if [ -x "$layout" ]; then
+      filter=""
+      for s in "${states[@]}"; do filter="$filter:*/${s#*:}_$frame"; done
+      shotsDir="$(mktemp -d)"
+      BW_SOURCE_DIR="$PWD" BW_LAYOUT_SHOTS="$shotsDir" "$layout" --gtest_filter="Layout/${filter#:}" >>"$out/log.txt" 2>&1 ||
+        echo "screenshots: the layout check failed on some of these states, see $out/log.txt" >&2
+      for s in "${states[@]}"; do
+        [ -f "$shotsDir/${s#*:}_$frame.png" ] && mv "$shotsDir/${s#*:}_$frame.png" "$out/${s%%:*}.png"
+      done
+      rm -rf "$shotsDir"
+    else
+      echo "screenshots: $layout is not built, the played states are left out" >&2
+    fi ;;
+  *) echo "screenshots: the played states are captured on 1080x1920, 1080x2340 and 720x1280 only" >&2 ;;
+esac
+
 if grep -E "cannot|failed|no visible" "$out/log.txt" >/dev/null; then
   grep -E "cannot|failed|no visible" "$out/log.txt" >&2
 fi

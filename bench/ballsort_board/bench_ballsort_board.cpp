@@ -1,5 +1,6 @@
-// Cost of the Ball Sort board: building one (every node, the level lookup and the flushed
-// undo stock) and one move from the tap that lifts a ball to the frame in which it lands.
+// Cost of the Ball Sort board: building one (every node, the tubes' burst emitters from the
+// particle file read once per process, the level lookup and the flushed undo stock) and one
+// move from the tap that lifts a ball to the frame in which it lands.
 //   bench_ballsort_board --benchmark_filter=build
 // Counters of the move: frames = engine frames from the lift's tap to the landing.
 #include <benchmark/benchmark.h>

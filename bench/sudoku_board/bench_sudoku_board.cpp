@@ -4,7 +4,8 @@
 // actions and timers start). Each iteration builds a new puzzle (the generator's random stream
 // runs on), one difficulty per run.
 //   bench_sudoku_board --benchmark_filter=open
-// Counters: per-board microseconds (median, p99, max) over the run's iterations.
+// Then a frame of a board in play, taps selecting cells.
+// Counters: per-board (per-frame) microseconds (median, p99, max) over the run's iterations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,6 +84,40 @@ void BM_open_board_to_first_frame(benchmark::State& state) {
     SudokuGen::printStream = stdout;
 }
 BENCHMARK(BM_open_board_to_first_frame)->ArgName("difficulty")->DenseRange(0, 2)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// One frame of a board in play (its entry over, the clock ticking), every other frame taking a
+// tap that selects another cell: the touch handler's tests and the repaint of the selection.
+void BM_board_frame(benchmark::State& state) {
+    Host h(freshDir());
+    SudokuGen::printStream = nullptr;
+    whichLevel = static_cast<int>(state.range(0));
+    eng::rnd::srand(1);
+    eng::Director::getInstance()->replaceScene(Sudoku::createScene());
+    h.host.advance(2.0);
+    auto* board = dynamic_cast<Sudoku*>(eng::Director::getInstance()->getRunningScene()->getChildren().front());
+    if (!board) {
+        state.SkipWithError("no board");
+        return;
+    }
+    std::vector<double> us;
+    int frame = 0;
+    for (auto _ : state) {
+        const int cell = (frame / 2) % 81;
+        const eng::Vec2 at = board->convertToWorldSpace(board->cellBox[cell / 9][cell % 9]->getPosition());
+        const Clock::time_point t0 = Clock::now();
+        if (frame % 2 == 0) h.host.touchDown(0, at);
+        else h.host.touchUp(0, at);
+        h.host.stepFrame();
+        const Clock::time_point t1 = Clock::now();
+        ++frame;
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        state.SetIterationTime(us.back() / 1e6);
+    }
+    report(state, us);
+    state.counters["selected"] = board->selectedRow * 9 + board->selectedCol;
+    SudokuGen::printStream = stdout;
+}
+BENCHMARK(BM_board_frame)->ArgName("difficulty")->DenseRange(0, 2)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

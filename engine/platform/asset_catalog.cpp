@@ -28,11 +28,13 @@ AssetCatalog& AssetCatalog::shared() {
 void AssetCatalog::addSearchPath(const std::string& dir) {
     searchPaths_.push_back(dir);
     fileSizeCache_.clear();
+    ++generation_;
 }
 
 void AssetCatalog::clearSearchPaths() {
     searchPaths_.clear();
     fileSizeCache_.clear();
+    ++generation_;
 }
 
 bool AssetCatalog::loadManifest(const std::string& path) {

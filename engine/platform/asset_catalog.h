@@ -5,6 +5,7 @@
 // Lookup order for a file: each search path in the order added (a real file dropped into
 // the asset folder wins over a generated placeholder). A picture's size is the size of
 // its PNG file when one is found, else the manifest's size, else none.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,9 @@ public:
     void addSearchPath(const std::string& dir);
     void clearSearchPaths();
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    // Changes whenever the search paths do, so that what was read from the old folders can be
+    // dropped.
+    std::uint64_t searchPathsGeneration() const { return generation_; }
 
     // Reads a manifest: tab-separated, '#' starts a comment, first three columns are
     // name, width, height; further columns describe the placeholder and are ignored here.
@@ -43,6 +47,7 @@ public:
 
 private:
     std::vector<std::string> searchPaths_;
+    std::uint64_t generation_ = 0;
     std::unordered_map<std::string, Size> manifest_;
     mutable std::unordered_map<std::string, std::optional<Size>> fileSizeCache_;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/platform/asset_catalog.h"
@@ -123,51 +124,55 @@ void RecordingAudio::playMusic(const std::string& file, bool loop) {
     c.op = "playMusic";
     c.file = file;
     c.loop = loop;
-    calls.push_back(c);
+    record(std::move(c));
 }
 
-void RecordingAudio::stopMusic() { calls.push_back(opCall("stopMusic")); }
+void RecordingAudio::stopMusic() { record(opCall("stopMusic")); }
 
 void RecordingAudio::setMusicVolume(float v) {
     Call c;
     c.op = "musicVolume";
     c.value = v;
-    calls.push_back(c);
+    record(std::move(c));
 }
 
 void RecordingAudio::setEffectsVolume(float v) {
     Call c;
     c.op = "effectsVolume";
     c.value = v;
-    calls.push_back(c);
+    record(std::move(c));
 }
 
 void RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    Call c;
-    c.op = "playEffect";
-    c.file = file;
-    c.loop = loop;
-    c.pitch = pitch;
-    c.pan = pan;
-    c.gain = gain;
-    calls.push_back(c);
+    playEffectWithId(0, file, loop, pitch, pan, gain);
 }
 
 void RecordingAudio::playEffectWithId(unsigned id, const std::string& file, bool loop, float pitch, float pan,
                                       float gain) {
-    playEffect(file, loop, pitch, pan, gain);
-    calls.back().id = id;
+    Call c;
+    c.op = "playEffect";
+    c.file = file;
+    c.id = id;
+    c.loop = loop;
+    c.pitch = pitch;
+    c.pan = pan;
+    c.gain = gain;
+    record(std::move(c));
 }
 
 void RecordingAudio::stopEffect(unsigned id) {
     Call c = opCall("stopEffect");
     c.id = id;
-    calls.push_back(c);
+    record(std::move(c));
 }
 
-void RecordingAudio::stopAllEffects() { calls.push_back(opCall("stopAllEffects")); }
+void RecordingAudio::stopAllEffects() { record(opCall("stopAllEffects")); }
 
-void RecordingAudio::shutdown() { calls.push_back(opCall("shutdown")); }
+void RecordingAudio::shutdown() { record(opCall("shutdown")); }
+
+void RecordingAudio::record(Call c) {
+    if (keep_) calls.push_back(std::move(c));
+}
 
 std::size_t RecordingAudio::countEffects(const std::string& file) const {
     std::size_t n = 0;

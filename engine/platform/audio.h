@@ -94,6 +94,12 @@ public:
                           float gain) override;
     void stopEffect(unsigned id) override;
     std::size_t countEffects(const std::string& file) const;
+    // Default on; a host turns it off so that a long session cannot grow the record.
+    void setKeepRecord(bool keep) { keep_ = keep; }
+
+private:
+    void record(Call c);
+    bool keep_ = true;
 };
 
 }  // namespace eng

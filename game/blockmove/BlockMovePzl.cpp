@@ -4,6 +4,7 @@
 #include "blockmove/BlockMovePzl.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "blockmove/BlockMoveState.h"
 #include "common/Design.h"
@@ -146,12 +147,18 @@ bool BlockMovePzl::init() {
 
     screen::listen(this);
     idioms::inputOff(this, idioms::kBoth);
-    scheduleOnce(&BlockMovePzl::setTouchOn, kEntryDelay);
-    scheduleOnce(&BlockMovePzl::keyPadEnable, kEntryDelay);
+    // The entry's end belongs to this board only: on a board already being left it would open
+    // the next screen's gate early.
+    const std::function<void()> entryOver = screen::whenLive(this, [this] {
+        setTouchOn();
+        keyPadEnable();
+    }, "BlockMovePzl: entry");
+    scheduleOnce([entryOver](float) { entryOver(); }, kEntryDelay, "BlockMovePzl.entry");
     moveCounter = 0;
     scheduleUpdate();
-    backBtn->runAction(eng::Sequence::create(eng::DelayTime::create(kEntryDelay),
-                                             eng::CallFunc::create([] { isPushScene = false; })));
+    backBtn->runAction(eng::Sequence::create(
+        eng::DelayTime::create(kEntryDelay),
+        eng::CallFunc::create(screen::whenLive(this, [] { isPushScene = false; }, "BlockMovePzl: entry gate"))));
 
     hand = addSprite(this, "hand_ind.png", {}, 100);
     hand->setScale(0.5f);
@@ -290,7 +297,8 @@ void BlockMovePzl::lvlPos() {
 // ---- the per-frame pass ----
 
 void BlockMovePzl::update(float) {
-    if (eng::Sprite* key = keyBlock(); key && bmrules::keyHasWon(grid, key->getPosition())) {
+    // A board being left starts no win: its overlay would come on the scene fading away.
+    if (eng::Sprite* key = keyBlock(); key && bmrules::keyHasWon(grid, key->getPosition()) && screen::isLive(this)) {
         win();
         return;
     }

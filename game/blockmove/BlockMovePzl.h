@@ -52,6 +52,8 @@ public:
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
     void onTouchesMoved(eng::Touch* touch, eng::Event* event);
     void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    // A held touch that input going off ended: the picks end as at a lift, never a tap.
+    void onTouchesCancelled(eng::Touch* touch, eng::Event* event);
 
     // The level lookups: grid size, the two length strings and `best`; then the start positions.
     void lvlNo();
@@ -152,9 +154,12 @@ private:
     // Moves (BlockMovePzlMoves.cpp).
     bool pickBlock(int first, int end, int& picked);
     void applyStep(int index, bmrules::Step step);
+    void endPicks();
     void win();
     void openExitPopup();
+    void backButtonLanded();
     void openOverlay();
+    void buildOverlay();
 
     // The remover, replay and skip (BlockMovePzlRewards.cpp). True when the tap ends there.
     bool handleLowerButtons();
@@ -164,6 +169,7 @@ private:
     void replay();
     void reset();
     void openOffer(bool skip);
+    void offerPressLanded(bool skip);
     void skipReward();
     bool skipStillApplies() const;
 

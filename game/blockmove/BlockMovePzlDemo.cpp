@@ -1,6 +1,7 @@
 #include "blockmove/BlockMovePzlDemo.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "blockmove/BlockMovePzl.h"
 #include "blockmove/BlockMoveRules.h"
@@ -165,10 +166,12 @@ bool BlockMovePzlDemo::init() {
 
     screen::listen(this);
     idioms::inputOff(this, idioms::kBoth);
-    scheduleOnce(&BlockMovePzlDemo::setTouchOn, 1.5f);
+    const std::function<void()> entryOver = screen::whenLive(this, [this] { setTouchOn(); }, "BlockMovePzlDemo: entry");
+    scheduleOnce([entryOver](float) { entryOver(); }, 1.5f, "BlockMovePzlDemo.entry");
     scheduleUpdate();
-    background->runAction(eng::Sequence::create(eng::DelayTime::create(1.5f),
-                                                eng::CallFunc::create([] { isPushScene = false; })));
+    background->runAction(eng::Sequence::create(
+        eng::DelayTime::create(1.5f),
+        eng::CallFunc::create(screen::whenLive(this, [] { isPushScene = false; }, "BlockMovePzlDemo: entry gate"))));
 
     ghostOf(kStepBlock)->setOpacity(255);
     arrowOf(kStepBlock)->setOpacity(255);
@@ -274,6 +277,8 @@ void BlockMovePzlDemo::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     pickedHorizontal = pickedVertical = -1;
 }
 
+void BlockMovePzlDemo::onTouchesCancelled(eng::Touch*, eng::Event*) { pickedHorizontal = pickedVertical = -1; }
+
 void BlockMovePzlDemo::update(float) {
     if (bmrules::keyHasWon(grid, blockSprite[kKeyBlock]->getPosition())) {
         win();
@@ -311,7 +316,7 @@ void BlockMovePzlDemo::win() {
     isLvlDone = true;
     ghostOf(kKeyBlock)->setOpacity(0);
     arrowOf(kKeyBlock)->setOpacity(0);
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create(screen::whenLive(this, [] {
         eng::SettingsStore& store = eng::SettingsStore::shared();
         store.setBool(bmkeys::kDemo, true);
         store.flush();
@@ -319,5 +324,5 @@ void BlockMovePzlDemo::win() {
         eng::Scene* next = BlockMovePzl::createScene();
         if (!next) next = LevelBlockMove::createScene();  // a solved tutorial with nothing to do is a dead end
         if (next) eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, next));
-    })));
+    }, "BlockMovePzlDemo: the board after the tutorial"))));
 }

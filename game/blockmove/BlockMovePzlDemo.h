@@ -36,6 +36,8 @@ public:
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
     void onTouchesMoved(eng::Touch* touch, eng::Event* event);
     void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    // A held touch that input going off ended: the picks end, with no sound and no step.
+    void onTouchesCancelled(eng::Touch* touch, eng::Event* event);
     void lvlNo();
     void lvlPos();
     void setTouchOn();

@@ -6,6 +6,7 @@
 #include "blockmove/LCBlockMove.h"
 #include "common/ExitGame.h"
 #include "common/GameState.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr const char* kMoveSound = "wood.mp3";
+constexpr const char* kExitPopup = "BlockMovePzl: exit popup";
+const std::string kOverlayWait = "BlockMovePzl.overlayWait";
 
 bool inputBlocked() { return isRateUsPopup || isPushScene || isLvlDone; }
 
@@ -28,9 +31,10 @@ bool BlockMovePzl::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     idioms::storeLocation(this, touch);
     if (inputBlocked()) return true;
 
-    if (idioms::hitButton(backBtn, location, idioms::BusyTest::NoAction) && overlay->getOpacity() == 0) {
+    if (idioms::hitButton(backBtn, location, idioms::BusyTest::NoAction) && overlay->getOpacity() == 0 &&
+        idioms::mayOpenPopup(this, kExitPopup)) {
         isPushScene = true;
-        idioms::press(backBtn, {.wait = 1.0f}, [this] { openExitPopup(); });
+        idioms::press(backBtn, {.wait = 1.0f}, screen::whenLive(this, [this] { backButtonLanded(); }, kExitPopup));
         return true;
     }
     if (handleLowerButtons()) return true;
@@ -97,6 +101,14 @@ void BlockMovePzl::applyStep(int index, bmrules::Step step) {
 void BlockMovePzl::onTouchesEnded(eng::Touch* touch, eng::Event*) {
     idioms::storeLocation(this, touch);
     // Not gated: the drag that solved the level still counts.
+    endPicks();
+}
+
+// Not gated on isPushScene either: the cancel comes as a popup opens or closes, and a block
+// left picked would follow the next drag from anywhere.
+void BlockMovePzl::onTouchesCancelled(eng::Touch*, eng::Event*) { endPicks(); }
+
+void BlockMovePzl::endPicks() {
     if ((pickedHorizontal != -1 || pickedVertical != -1) && bmrules::countsAsMove(dragStart, dragTarget)) {
         ++moveCounter;
         moveLabel->setText("Move - " + std::to_string(moveCounter));
@@ -112,17 +124,33 @@ void BlockMovePzl::win() {
     // One sequence sets the moves and then opens the overlay that reads them, whatever the
     // frame timing.
     keyBlock()->runAction(eng::Sequence::create(
-        eng::MoveBy::create(0.7f, {3 * pitch, 0}), eng::CallFunc::create([this] {
+        eng::MoveBy::create(0.7f, {3 * pitch, 0}), eng::CallFunc::create(screen::whenLive(this, [this] {
             currentBest = moveCounter;
             eng::log("currentBest=%d", currentBest);
-        }),
-        eng::DelayTime::create(0.3f), eng::CallFunc::create([this] { openOverlay(); })));
+        }, "BlockMovePzl: the moves of the win")),
+        eng::DelayTime::create(0.3f),
+        eng::CallFunc::create(screen::whenLive(this, [this] { openOverlay(); }, "BlockMovePzl: level complete"))));
     eng::log("Pzl Done");
     winParticles->resetSystem();
     isLvlDone = true;
 }
 
+// An exit popup or an offer opened before the win keeps the screen until it closes; the overlay
+// comes on the first frame after, while the board is still the screen.
 void BlockMovePzl::openOverlay() {
+    if (idioms::openPopupsOn(this).empty()) {
+        buildOverlay();
+        return;
+    }
+    eng::log("BlockMovePzl: level complete waits for the open popup");
+    schedule([this](float) {
+        if (!screen::isLive(this) || !idioms::openPopupsOn(this).empty()) return;
+        unschedule(kOverlayWait);
+        buildOverlay();
+    }, kOverlayWait);
+}
+
+void BlockMovePzl::buildOverlay() {
     lcbmp = LCBlockMove::create();
     if (!lcbmp) {
         // Nothing would switch input on again (a skip may have switched it off): the solved
@@ -131,6 +159,7 @@ void BlockMovePzl::openOverlay() {
         idioms::inputOn(this, idioms::kBoth);
         return;
     }
+    idioms::markPopup(lcbmp);
     addChild(lcbmp, 1000);
 }
 
@@ -144,8 +173,25 @@ void BlockMovePzl::openExitPopup() {
     }
 }
 
+// The back button's press is over: the tap set isPushScene to hold the board, the popup sets
+// it again; a level solved meanwhile or a popup opened meanwhile gets none.
+void BlockMovePzl::backButtonLanded() {
+    isPushScene = false;
+    if (isLvlDone) {
+        eng::log("%s: refused, the level is solved", kExitPopup);
+        return;
+    }
+    if (idioms::mayOpenPopup(this, kExitPopup)) openExitPopup();
+}
+
 void BlockMovePzl::onKeyReleased(int keyCode) {
     if (keyCode != eng::keycode::kBack || isPushScene) return;
+    // A solved board's way out is its level complete.
+    if (isLvlDone) {
+        eng::log("%s: refused, the level is solved", kExitPopup);
+        return;
+    }
+    if (!idioms::mayOpenPopup(this, kExitPopup)) return;
     eng::log("whichLevel : %d  whichSubLevel : %d", whichLevel, whichSubLevel);
     isPushScene = true;
     openExitPopup();

@@ -7,6 +7,7 @@
 #include "common/GameState.h"
 #include "common/LevelProgress.h"
 #include "common/Nav.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "common/WatchVideoOffer.h"
 #include "engine/actions/actions.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr const char* kHintSound = "hint.mp3";
+constexpr const char* kSkipOffer = "BlockMovePzl: skip offer";
+constexpr const char* kRemoverOffer = "BlockMovePzl: free-remover offer";
 // p, b, s, q, u, v, w of the board's two offers.
 constexpr idioms::OfferNumbers kBoardOffer{0.1f, 0.3f, 0.2f, 0.6f, 0.2f, 0.5f, 0.5f};
 
@@ -49,10 +52,10 @@ bool BlockMovePzl::handleLowerButtons() {
     }
     if (idioms::hitButton(skipBtn, location, BusyTest::NoAction) && overlay->getOpacity() == 0) {
         // One offer at a time: the press of another is on its way or its offer is open.
-        if (offerPending_) return false;
+        if (offerPending_ || !idioms::mayOpenPopup(this, kSkipOffer)) return false;
         offerPending_ = true;
         idioms::playEffect(idioms::kTapSound);
-        idioms::press(skipBtn, quietPress(2.0f, true), [this] { funSkipPopup(); });
+        idioms::press(skipBtn, quietPress(2.0f, true), [this] { offerPressLanded(true); });
         return true;
     }
     return false;
@@ -64,7 +67,7 @@ bool BlockMovePzl::removerTapped() {
     const int stock = storedRemoverStock();
     const bool offer = !tutorial && overlay->getOpacity() == 0 && stock < 1;
     // One offer at a time: the press of another is on its way or its offer is open.
-    if (offer && offerPending_) return false;
+    if (offer && (offerPending_ || !idioms::mayOpenPopup(this, kRemoverOffer))) return false;
     idioms::playEffect(idioms::kTapSound);
     if (tutorial) {
         // The tutorial's remover is free.
@@ -78,7 +81,7 @@ bool BlockMovePzl::removerTapped() {
     if (overlay->getOpacity() != 0) return false;
     if (offer) {
         offerPending_ = true;
-        idioms::press(removerBtn, quietPress(2.0f, true), [this] { funHintPopup(); });
+        idioms::press(removerBtn, quietPress(2.0f, true), [this] { offerPressLanded(false); });
         return true;
     }
     idioms::playEffect(kHintSound);
@@ -138,7 +141,14 @@ void BlockMovePzl::replay() {
         store.flush();
         steps.push_back(eng::DelayTime::create(1.0f));  // every third replay waits a second more
     }
-    steps.push_back(eng::CallFunc::create([this] { reset(); }));
+    steps.push_back(eng::CallFunc::create(screen::whenLive(this, [this] {
+        // A level solved under the press keeps its blocks and the moves its stars are read from.
+        if (isLvlDone) {
+            eng::log("BlockMovePzl: replay refused, the level is solved");
+            return;
+        }
+        reset();
+    }, "BlockMovePzl: replay")));
     steps.push_back(eng::DelayTime::create(1.0f));
     replayBtn->runAction(eng::Sequence::create(steps));
 }
@@ -189,6 +199,22 @@ void BlockMovePzl::openOffer(bool skip) {
     if (!offer_) offerPending_ = false;
 }
 
+// An offer's press is over: what held at the tap is asked again (the board is the screen, the
+// level is not solved, nothing else opened meanwhile).
+void BlockMovePzl::offerPressLanded(bool skip) {
+    const char* what = skip ? kSkipOffer : kRemoverOffer;
+    if (isLvlDone) {
+        eng::log("%s: refused, the level is solved", what);
+        offerPending_ = false;
+        return;
+    }
+    if (!idioms::mayOpenPopup(this, what)) {
+        offerPending_ = false;
+        return;
+    }
+    openOffer(skip);
+}
+
 void BlockMovePzl::funHintPopup() { openOffer(false); }
 void BlockMovePzl::funSkipPopup() { openOffer(true); }
 
@@ -221,7 +247,7 @@ bool BlockMovePzl::skipStillApplies() const {
         eng::log("BlockMovePzl: skip reward ignored, the level is already solved");
         return false;
     }
-    if (eng::Director::getInstance()->getRunningScene() != getScene()) {
+    if (!screen::isLive(this)) {
         eng::log("BlockMovePzl: skip reward ignored, the board is already being left");
         return false;
     }

@@ -134,7 +134,14 @@ bool LCBlockMove::init() {
     return true;
 }
 
-void LCBlockMove::keyBackStart() { idioms::inputOn(this, idioms::kBoth); }
+void LCBlockMove::keyBackStart() {
+    // Input belongs to the screen the player is on.
+    if (!screen::isLive(this)) {
+        eng::log("LCBlockMove: input on: the screen is being left; not started");
+        return;
+    }
+    idioms::inputOn(this, idioms::kBoth);
+}
 
 void LCBlockMove::clickedSound() { idioms::playEffect(idioms::kTapSound); }
 

@@ -152,10 +152,11 @@ bool LevelBlockMove::init() {
     scrollView->setInnerContainerSize(eng::Size(bg.width, contentHeight(pack_)));
     scrollView->jumpToPercentVertical(openingPercent(pack_, currentLevel));
     const float glide = glidePercent(pack_, currentLevel);
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this, glide] {
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f),
+                                    eng::CallFunc::create(screen::whenLive(this, [this, glide] {
                                         isPushScene = false;
                                         scrollView->scrollToPercentVertical(glide, 0.5f, false);
-                                    })));
+                                    }, "LevelBlockMove: entry"))));
 
     screen::listen(this);
     idioms::inputOn(this, idioms::kDispatcher);

@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr const char* kUnlockOffer = "LevelMainBlockMove: unlock offer";
 constexpr const char* kPlayTag = "mb_play_tag.png";
 const eng::Color3B kNameColour(109, 74, 69);
 const eng::Color3B kProgressColour(255, 223, 210);
@@ -150,10 +151,17 @@ bool LevelMainBlockMove::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         } else if (i >= 3 && button->getNumberOfRunningActions() == 0) {
             // One offer at a time: a second locked pack tapped before the first offer is over
             // would open a second shield over the first.
-            if (offerPending) continue;
+            if (offerPending || !idioms::mayOpenPopup(this, kUnlockOffer)) continue;
             offerPending = true;
             pendingPack = i;
-            idioms::press(button, {.wait = 1.0f}, [this] { funHintPopup(); });
+            idioms::press(button, {.wait = 1.0f}, [this] {
+                // Asked again where the press lands: the screen may be on its way out.
+                if (!idioms::mayOpenPopup(this, kUnlockOffer)) {
+                    offerPending = false;
+                    return;
+                }
+                funHintPopup();
+            });
         }
     }
     return true;

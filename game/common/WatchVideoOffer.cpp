@@ -45,6 +45,17 @@ OfferSpec& applyNumbers(OfferSpec& layout, const OfferNumbers& n) {
     return layout;
 }
 
+OfferSpec freeHintOffer(const std::string& pollKey) {
+    OfferSpec layout;
+    applyNumbers(layout, kNumberPuzzleFreeHint);
+    layout.panel = {"exit_pop.png", {384, 650}};
+    layout.panelChildren = {{"free_hint_tex.png", {300, 438}}, {"w_free_hint_tex.png", {300, 270}}};
+    layout.watch = {"n_watch_video_btn.png", {384, 530}};
+    layout.close = {"close_button.png", {685, 810}};
+    layout.pollKey = pollKey;
+    return layout;
+}
+
 bool WatchVideoOffer::isOpenOn(const eng::Node* host) { return host && host->getChildByName(kShieldName); }
 
 std::shared_ptr<WatchVideoOffer> WatchVideoOffer::open(eng::Layer* host, const OfferSpec& layout,

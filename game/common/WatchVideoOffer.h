@@ -81,6 +81,9 @@ inline constexpr OfferNumbers kBallSortExtraTube{0.1f, 0.2f, 0.1f, 0.3f, 0.1f, 0
 inline constexpr OfferNumbers kNumberPuzzleFreeHint{0.1f, 0.3f, 0.2f, 0.6f, 0.2f, 0.5f, 0.5f};
 // Applies a row of the table (panel and buttons settle in 0.2 s after a 0.1 s grow).
 OfferSpec& applyNumbers(OfferSpec& layout, const OfferNumbers& n);
+// The free-hint offer of the Number Puzzle board, which the Sudoku board's takes too: its row
+// of the table, the panel with its two texts and the two buttons; polled under `pollKey`.
+OfferSpec freeHintOffer(const std::string& pollKey);
 
 struct OfferHandlers {
     std::function<void()> onEarned;        // the video was watched (poll result 1)

@@ -83,13 +83,7 @@ void NumPzl::swapWith(int t) {
 void NumPzl::showHintCount(int stock) { hintCountLabel->setText(stock < 1 ? "+" : std::to_string(stock)); }
 
 void NumPzl::funHintPopup() {
-    idioms::OfferSpec layout;
-    idioms::applyNumbers(layout, idioms::kNumberPuzzleFreeHint);
-    layout.panel = {"exit_pop.png", {384, 650}};
-    layout.panelChildren = {{"free_hint_tex.png", {300, 438}}, {"w_free_hint_tex.png", {300, 270}}};
-    layout.watch = {"n_watch_video_btn.png", {384, 530}};
-    layout.close = {"close_button.png", {685, 810}};
-    layout.pollKey = kRewardPoll;
+    const idioms::OfferSpec layout = idioms::freeHintOffer(kRewardPoll);
     idioms::OfferHandlers handlers;
     handlers.onEarned = [this] { getReward(); };
     // Not completed: nothing is granted; the button was never taken away.

@@ -89,7 +89,7 @@ bool FakeJavaCalls::call(const char* classPath, const char* name, const char* si
 
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(rec);
+        if (keepRecord_) calls_.push_back(rec);
     }
     if (follow.report != Report::None) scheduleReport(follow.report, follow.frames);
     return rec.answer;
@@ -142,6 +142,11 @@ std::size_t FakeJavaCalls::count(const std::string& name) const {
     for (const Call& c : calls_)
         if (c.name == name || c.name + c.signature == name) ++n;
     return n;
+}
+
+void FakeJavaCalls::setKeepRecord(bool keep) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepRecord_ = keep;
 }
 
 void FakeJavaCalls::clear() {

@@ -67,6 +67,9 @@ public:
     std::vector<std::string> names() const;  // "showRewardAd()Z", in call order
     std::size_t count(const std::string& name) const;
     void clear();  // forgets calls and scripts
+    // Default on; a host turns it off so that a long session cannot grow the record (the calls
+    // are still answered and logged).
+    void setKeepRecord(bool keep);
 
 private:
     struct FollowUp {
@@ -78,6 +81,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
+    bool keepRecord_ = true;
     std::map<std::string, Answer> answers_;
     std::map<std::string, FollowUp> followUps_;
     std::function<double()> clock_;

@@ -3,6 +3,7 @@
 // A difficulty replaces the scene (1.0 s fade) by a new board, or by the rules screen until
 // the player has passed it once; the close button and Back pop the popup out.
 #include <array>
+#include <string>
 
 #include "engine/scene/scene.h"
 
@@ -25,6 +26,8 @@ public:
     void closePause();
     void playLvl();
     void clickedSound();
+    // The one-shot timer of a chosen difficulty (playLvl 1.0 s after the tap).
+    static inline const std::string kPlayLvl = "playLvl";
 
     // ---- members (owned by the scene graph) ----
     eng::Sprite* dimmer = nullptr;  // 255 idle, 254 once Back has started the close

@@ -70,7 +70,8 @@ bool SecondChance::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     using idioms::BusyTest;
     if (idioms::hitButton(button[kDecline], location, BusyTest::NoAction)) {
         idioms::press(button[kDecline], {.wait = 1.0f});
-        scheduleOnce([this](float) { newBoard(true); }, 1.0f, "SecondChance.decline");
+        scheduleOnce([step = screen::whenLive(this, [this] { newBoard(true); }, "Sudoku new board")](float) { step(); }, 1.0f,
+                     "SecondChance.decline");
     } else if (idioms::hitButton(button[kWatch], location, BusyTest::NoAction)) {
         idioms::inputOff(this, idioms::kBoth);
         idioms::press(button[kWatch], {.wait = 0.5f}, {}, [this] {
@@ -79,7 +80,9 @@ bool SecondChance::onTouchesBegan(eng::Touch* touch, eng::Event*) {
                 [this] {
                     button[kWatch]->setOpacity(100);
                     idioms::inputOff(this, idioms::kBoth);
-                    scheduleOnce([this](float) { closeShop(); }, 0.5f, "SecondChance.close");
+                    scheduleOnce([step = screen::whenLive(this, [this] { closeShop(); }, "Extra-moves popup close")](
+                                     float) { step(); },
+                                 0.5f, "SecondChance.close");
                 },
                 [this] {
                     button[kWatch]->setOpacity(255);

@@ -175,3 +175,5 @@ void Sudoku::topUp(int shownPerRow) {
 bool Sudoku::isOfferOpen() const {
     return secChanceOffer && !secChanceOffer->isRemoved();
 }
+
+bool Sudoku::isHintOfferOpen() const { return hintOffer && !hintOffer->isRemoved(); }

@@ -56,6 +56,12 @@ public:
     void resumeSecChance();    // the offer's second-chance button
     void cancleSecChance();    // the offer's new-game button
 
+    // The free-hint offer (SudokuHints.cpp): a hint for a rewarded video. Nothing on the board
+    // opens it.
+    void funHintPopup();
+    void ResumeBtnClicked();  // its watch button: closes it and asks for the video
+    void cancleBtnClicked();  // its close button
+
     // Where a cell (generator row r, column c) is drawn for a boardFlip.
     static eng::Vec2 cellPosition(int flip, int r, int c, bool tall);
     // Seconds of foreground time the second chance waits for the video's result before it
@@ -67,11 +73,14 @@ public:
     static inline const std::string kSecChancePoll = "getRewardSecChance";
     static inline const std::string kSecChanceTimeout = "secChanceTimeout";
     static inline const std::string kTimerStart = "timerStart";
+    static inline const std::string kSecChanceOpen = "funPopupSecChance";
+    static inline const std::string kSecChanceGateWait = "secChanceGateWait";
 
     bool isClockRunning() const { return isScheduled(&Sudoku::funTime); }
     bool isClockPaused() const { return isScheduled(kTimerStart); }
     bool isWon() const { return won_; }
-    bool isOfferOpen() const;
+    bool isOfferOpen() const;  // the game-over (second-chance) offer
+    bool isHintOfferOpen() const;
 
     // ---- members (node pointers are owned by the scene graph) ----
     std::array<std::array<eng::Label*, 10>, kSize> cellLabel{};
@@ -102,6 +111,8 @@ public:
     int clockMinutes = 0, clockSeconds = 0, elapsedSeconds = 0;
     // The second-chance offer (its shield, panel and buttons); kept after it closes.
     std::shared_ptr<idioms::WatchVideoOffer> secChanceOffer;
+    // The free-hint offer, the same way.
+    std::shared_ptr<idioms::WatchVideoOffer> hintOffer;
 
 protected:
     ~Sudoku() override;
@@ -116,6 +127,10 @@ private:
     // A button's action lands 0.4 s after its tap: by then the board may be won or under a
     // popup opened meanwhile (the back key), and the action is dropped.
     bool pressLands() const;
+    // Whether the back key or a top-bar button may open its popup or screen now: never on a
+    // won board or once the game is over (its offer comes), else through the one-popup gate.
+    // Asked at the tap and again where the press lands.
+    bool mayOpen(const char* what) const;
     eng::Label* selectedLabel() const { return cellLabel[selectedRow][selectedCol]; }
     bool isShown(int r, int c) const;
     int solution(int r, int c) const;
@@ -134,6 +149,7 @@ private:
     void pauseClock();
     void resumeClock();
     void countMistake();
+    void openOfferWhenClear();
     void secChanceRequest();
     void secChanceEarned();
     void secChanceNotCompleted();
@@ -148,4 +164,6 @@ private:
     void showHintStock(int stock);
 
     bool won_ = false;
+    // The third mistake was made and no second chance earned yet: the offer is due or open.
+    bool gameOver_ = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/GameState.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "common/TimeFormat.h"
 #include "common/WatchVideoOffer.h"
@@ -16,8 +17,13 @@ namespace {
 
 std::string mistakesText(int count) { return "Mistake : " + std::to_string(count) + "/3"; }
 
-void newBoard() {
-    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, Sudoku::createScene()));
+constexpr const char* kGameOverWhat = "Sudoku game-over offer";
+
+// The offer's way on; not while the board is already being left.
+void newBoard(Sudoku* board) {
+    screen::whenLive(board, [] {
+        eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, Sudoku::createScene()));
+    }, "Sudoku new board")();
 }
 
 }  // namespace
@@ -53,8 +59,12 @@ void Sudoku::countMistake() {
     ++mistakeCount;
     mistakesLabel->setText(mistakesText(mistakeCount));
     if (mistakeCount == 3) {
+        // From now on the back key and the top-bar buttons open nothing until the offer is
+        // answered: it is the one thing that opens.
+        gameOver_ = true;
         unschedule(&Sudoku::funTime);
-        scheduleOnce(&Sudoku::funPopupSecChance, 0.5f);
+        scheduleOnce([step = screen::whenLive(this, [this] { funPopupSecChance(); }, kGameOverWhat)](float) { step(); },
+                     0.5f, kSecChanceOpen);
     }
 }
 
@@ -62,6 +72,10 @@ void Sudoku::countMistake() {
 
 void Sudoku::funPopupSecChance() {
     if (won_) return;
+    if (!idioms::mayOpenPopup(this, kGameOverWhat)) {
+        openOfferWhenClear();
+        return;
+    }
     idioms::OfferSpec layout;
     layout.panel = {"s_game_over_pop.png", {384, 620}};
     layout.watch = {"second_chance_btn.png", {384, 560}};
@@ -87,6 +101,17 @@ void Sudoku::funPopupSecChance() {
                             idioms::kForever)));
 }
 
+// Nothing the board opens can be open when the offer is due; should something else be, the
+// offer opens once it has gone rather than over it, or never (a board left with no way on).
+void Sudoku::openOfferWhenClear() {
+    eng::log("%s: waits for the popup to close", kGameOverWhat);
+    schedule([this](float) {
+        if (isPushScene || idioms::popupOpen()) return;
+        unschedule(kSecChanceGateWait);
+        screen::whenLive(this, [this] { funPopupSecChance(); }, kGameOverWhat)();
+    }, kSecChanceGateWait);
+}
+
 void Sudoku::resumeSecChance() {
     if (!isOfferOpen()) return;
     eng::Node* panel = secChanceOffer->panel();
@@ -99,7 +124,9 @@ void Sudoku::resumeSecChance() {
     watch->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f), eng::ScaleTo::create(0.2f, 1.0f),
                                            eng::DelayTime::create(0.1f)));
     idioms::playEffect(idioms::kTapSound);
-    runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { secChanceRequest(); })));
+    runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.5f),
+        eng::CallFunc::create(screen::whenLive(this, [this] { secChanceRequest(); }, "Sudoku second-chance video"))));
 }
 
 void Sudoku::secChanceRequest() {
@@ -117,6 +144,7 @@ void Sudoku::secChanceRequest() {
 void Sudoku::secChanceEarned() {
     unschedule(kSecChanceTimeout);
     if (!isOfferOpen()) return;
+    gameOver_ = false;  // the game goes on: its buttons open their popups again
     std::shared_ptr<idioms::WatchVideoOffer> offer = secChanceOffer;
     eng::Node* watch = offer->watchButton();
     offer->closeButton()->setOpacity(idioms::kBusy);
@@ -143,9 +171,9 @@ void Sudoku::secChanceNotCompleted() {
     offer->popOutAll(0.5f, 0.2f);
     runAction(eng::Sequence::create(eng::DelayTime::create(0.4f),
                                     eng::CallFunc::create([] { idioms::playEffect(idioms::kPopBackSound); }),
-                                    eng::DelayTime::create(0.5f), eng::CallFunc::create([offer] {
+                                    eng::DelayTime::create(0.5f), eng::CallFunc::create([this, offer] {
                                         offer->remove(false);
-                                        newBoard();
+                                        newBoard(this);
                                     })));
 }
 
@@ -172,6 +200,6 @@ void Sudoku::cancleSecChance() {
         }),
         eng::DelayTime::create(isAndroid ? 1.0f : 2.0f), eng::CallFunc::create([this] {
             setKeypadEnabled(true);
-            newBoard();
+            newBoard(this);
         })));
 }

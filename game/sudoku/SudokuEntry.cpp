@@ -5,6 +5,7 @@
 #include "common/ExitGame.h"
 #include "common/GameState.h"
 #include "common/Nav.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "common/WatchVideoOffer.h"
 #include "engine/base/log.h"
@@ -28,6 +29,11 @@ constexpr const char* kSameDigitBox = "s_box_4_hint.png";
 
 bool idle(const eng::Node* node) { return node->getNumberOfRunningActions() == 0; }
 
+// What the gate's log lines name.
+constexpr const char* kExitWhat = "Sudoku exit popup";
+constexpr const char* kMenuWhat = "Sudoku difficulty popup";
+constexpr const char* kRulesWhat = "Sudoku rules screen";
+
 }  // namespace
 
 bool Sudoku::isShown(int r, int c) const { return isSudokuNumShow[r * 10 + c]; }
@@ -48,8 +54,10 @@ bool Sudoku::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
     using idioms::BusyTest;
     const idioms::Press busyPress{.wait = 1.0f, .busy = true};
+    // A button whose popup may not open now takes no press (no sound), and the cells below
+    // still take the touch.
     if (idioms::hitButton(backBtn, location, BusyTest::Both)) {
-        idioms::press(backBtn, busyPress, [this] { backAction(); });
+        if (mayOpen(kExitWhat)) idioms::press(backBtn, busyPress, [this] { backAction(); });
     } else if (idioms::hitButton(eraseBtn, location, BusyTest::NoAction) && selectedLabel()->isVisible() &&
                !isShown(selectedRow, selectedCol)) {
         // The cell is taken now: another may be selected before the press ends.
@@ -62,9 +70,9 @@ bool Sudoku::onTouchesBegan(eng::Touch* touch, eng::Event*) {
             ansHideShow();
         });
     } else if (idioms::hitButton(menuBtn, location, BusyTest::Both)) {
-        idioms::press(menuBtn, busyPress, [this] { menuAction(); });
+        if (mayOpen(kMenuWhat)) idioms::press(menuBtn, busyPress, [this] { menuAction(); });
     } else if (idioms::hitButton(tutorialBtn, location, BusyTest::Both)) {
-        idioms::press(tutorialBtn, busyPress, [this] { tutorialAction(); });
+        if (mayOpen(kRulesWhat)) idioms::press(tutorialBtn, busyPress, [this] { tutorialAction(); });
     } else if (idioms::hitButton(hintBtn, location, BusyTest::Both)) {
         hintPressed();
     }
@@ -90,7 +98,7 @@ bool Sudoku::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 }
 
 void Sudoku::onKeyReleased(int keyCode) {
-    if (keyCode == eng::keycode::kBack && !isPushScene) backAction();
+    if (keyCode == eng::keycode::kBack && !isPushScene && mayOpen(kExitWhat)) backAction();
 }
 
 // ---- selection ----
@@ -169,9 +177,9 @@ void Sudoku::pzlDone() {
 
     won_ = true;
     unschedule(&Sudoku::funTime);
-    // A third mistake just before the last digit must not open the game-over offer over a win,
-    // and a hint tapped just before the offer opened may land after it.
-    unschedule(&Sudoku::funPopupSecChance);
+    // A third mistake just before the last digit must not open the game-over offer over a win.
+    unschedule(kSecChanceOpen);
+    unschedule(kSecChanceGateWait);
     if (isOfferOpen()) secChanceOffer->remove(false);
     isPushScene = true;
     for (int r = 0; r < kSize; ++r)
@@ -181,7 +189,8 @@ void Sudoku::pzlDone() {
                                                            eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.1f, 0.f)));
         }
     boardFrame->runAction(eng::Sequence::create(eng::DelayTime::create(1.6f), eng::ScaleTo::create(0.f, 0.f)));
-    runAction(eng::Sequence::create(eng::DelayTime::create(3.5f), eng::CallFunc::create([this] { winAction(); })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(3.5f),
+                                    eng::CallFunc::create(screen::whenLive(this, [this] { winAction(); }, "Sudoku level complete"))));
 }
 
 void Sudoku::winAction() {
@@ -197,8 +206,17 @@ void Sudoku::winAction() {
 
 bool Sudoku::pressLands() const { return !won_ && !isPushScene; }
 
+bool Sudoku::mayOpen(const char* what) const {
+    if (won_) return false;  // the win's isPushScene already holds every input
+    if (gameOver_) {
+        eng::log("%s: refused, the game is over", what);
+        return false;
+    }
+    return idioms::mayOpenPopup(this, what);
+}
+
 void Sudoku::backAction() {
-    if (!pressLands()) return;
+    if (!pressLands() || !mayOpen(kExitWhat)) return;
     pauseClock();
     if (!idioms::openPopup<ExitGame>(this, 10, psuk)) {
         eng::log("Sudoku: no exit popup, the game goes on");
@@ -207,12 +225,12 @@ void Sudoku::backAction() {
 }
 
 void Sudoku::menuAction() {
-    if (!pressLands()) return;
+    if (!pressLands() || !mayOpen(kMenuWhat)) return;
     idioms::openPopup<LMSudoku>(this, 500, lms1);
 }
 
 void Sudoku::tutorialAction() {
-    if (!pressLands()) return;
+    if (!pressLands() || !mayOpen(kRulesWhat)) return;
     eng::Scene* rules = SudokuInfo::createScene();
     if (!rules) {
         eng::log("Sudoku: no rules screen to show");

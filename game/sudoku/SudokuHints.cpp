@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/ScreenIdioms.h"
+#include "common/WatchVideoOffer.h"
 #include "engine/base/log.h"
 #include "engine/platform/settings_store.h"
 #include "engine/runtime/engine.h"
@@ -15,6 +16,9 @@ constexpr const char* kStockKey = "globleHintSudoku";
 const eng::Color3B kHintInk(150, 90, 26);
 // A hint fixes or reveals at most this many cells.
 constexpr int kRevealsPerHint = 3;
+constexpr const char* kHintWhat = "Sudoku hint";
+constexpr const char* kVideoWhat = "Sudoku hint video";
+constexpr const char* kOfferWhat = "Sudoku free-hint offer";
 
 }  // namespace
 
@@ -37,14 +41,21 @@ void Sudoku::showHintStock(int stock) {
 }
 
 void Sudoku::hintPressed() {
-    if (hintStock() < 1)
-        idioms::press(hintBtn, {.wait = 2.0f}, [this] { hintVideo(); });
-    else
+    if (hintStock() < 1) {
+        if (mayOpen(kVideoWhat)) idioms::press(hintBtn, {.wait = 2.0f}, [this] { hintVideo(); });
+    } else if (idioms::mayOpenPopup(this, kHintWhat)) {
         idioms::press(hintBtn, {.wait = 1.0f}, [this] { hintAction(); });
+    }
 }
 
+// A hint still works in the half second after the third mistake (it may win the game), but
+// not over the offer that follows, and only from a stock it can still be charged to.
 void Sudoku::hintAction() {
-    if (!pressLands()) return;
+    if (!pressLands() || !idioms::mayOpenPopup(this, kHintWhat)) return;
+    if (hintStock() < 1) {
+        eng::log("Sudoku hint: no hint left in stock; nothing revealed");
+        return;
+    }
     idioms::playEffect("hint.mp3");
     const int s = solution(selectedRow, selectedCol);
     const std::string digit = std::to_string(s);
@@ -84,7 +95,7 @@ void Sudoku::hintAction() {
 }
 
 void Sudoku::hintVideo() {
-    if (!pressLands()) return;
+    if (!pressLands() || !mayOpen(kVideoWhat)) return;
     // One reward result serves the whole module: the second chance must not lose it to us.
     RewardPoll::stop(this, kSecChancePoll);
     RewardPoll::start(this, [this] { hintEarned(); }, {}, kHintPoll);
@@ -98,4 +109,26 @@ void Sudoku::hintEarned() {
                                 .badge = countBadge,
                                 .label = hintCountLabel,
                                 .onLanded = [this](int) { videoBadge->setScale(0.f); }});
+}
+
+// ---- the free-hint offer ----
+
+// The free hint's watch-video offer, the one of the Number Puzzle board; its earned video
+// flies a hint to the button as the hint video does.
+void Sudoku::funHintPopup() {
+    if (!mayOpen(kOfferWhat)) return;
+    idioms::OfferHandlers handlers;
+    handlers.onEarned = [this] { hintEarned(); };
+    // One reward result serves the whole module: the second chance must not lose it to us.
+    handlers.onWatchClosed = [this] { RewardPoll::stop(this, kSecChancePoll); };
+    if (auto opened = idioms::WatchVideoOffer::open(this, idioms::freeHintOffer(kHintPoll), std::move(handlers)))
+        hintOffer = opened;
+}
+
+void Sudoku::ResumeBtnClicked() {
+    if (isHintOfferOpen()) hintOffer->tap(idioms::WatchVideoOffer::Button::Watch);
+}
+
+void Sudoku::cancleBtnClicked() {
+    if (isHintOfferOpen()) hintOffer->tap(idioms::WatchVideoOffer::Button::Close);
 }

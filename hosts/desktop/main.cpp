@@ -1,13 +1,12 @@
 // brindlewick_desktop: the game in a window of a phone's shape.
 //
-//   brindlewick_desktop [--frame WxH] [--data DIR] [--video=earn|fail|none]
+//   brindlewick_desktop [--frame WxH] [--data DIR] [--video=earn|fail|none] [--software]
 //                       [--screenshot SECONDS FILE.png]... [--quit-after SECONDS]
 //
 // The mouse is one finger (press, drag, release); Escape and Backspace are the back key.
 // Closing the window or the game's own exit ends the program. The engine advances in fixed
 // steps of 1/60 s fed by real time; the picture is drawn after the steps of each pass.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,10 +20,12 @@
 #include "app/AppDelegate.h"
 #include "engine/base/log.h"
 #include "engine/platform/view.h"
+#include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/event_dispatcher.h"
+#include "hosts/common/cli_values.h"
 #include "hosts/desktop/desktop_activity.h"
 #include "hosts/desktop/mixer_audio.h"
 #include "hosts/headless/host_core.h"
@@ -46,81 +47,71 @@ struct Args {
     DesktopActivity::Video video = DesktopActivity::Video::Earned;
     std::vector<Shot> shots;
     double quitAfter = -1;
+    bool software = false;  // SDL's software renderer, without OpenGL
 };
+
+constexpr const char* kProgram = "brindlewick_desktop";
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: brindlewick_desktop [--frame WxH] [--data DIR] [--video=earn|fail|none]\n"
+                 "usage: brindlewick_desktop [--frame WxH] [--data DIR] [--video=earn|fail|none] [--software]\n"
                  "                           [--screenshot SECONDS FILE.png]... [--quit-after SECONDS]\n"
-                 "  --frame WxH         the phone's screen in pixels (default 540x960; a height of\n"
-                 "                      2000 or more is a tall phone); the window is scaled down\n"
-                 "                      when the screen is smaller\n"
+                 "  --frame WxH         the phone's screen in pixels, each 1 to 16384 (default 540x960;\n"
+                 "                      a height of 2000 or more is a tall phone); the window is scaled\n"
+                 "                      down when the screen is smaller\n"
                  "  --data DIR          save data folder (default: the user's data folder)\n"
                  "  --video=MODE        rewarded videos: earn (default), fail (not completed),\n"
                  "                      none (no video to show)\n"
+                 "  --software          draw with SDL's software renderer, no GPU or OpenGL needed\n"
+                 "                      (as SDL_RENDER_DRIVER=software)\n"
                  "  --screenshot S F    save the window as PNG file F after S seconds of game time\n"
                  "  --quit-after S      end the program after S seconds of game time\n"
-                 "Mouse: one finger. Escape or Backspace: the back key.\n");
+                 "Times are seconds from 0 to 1000000. Mouse: one finger. Escape or Backspace: the back key.\n");
 }
 
-bool parseFrame(const std::string& text, eng::Size& out) {
-    int w = 0, h = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
-        return false;
-    out = eng::Size(static_cast<float>(w), static_cast<float>(h));
-    return true;
-}
-
-bool parseSeconds(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && out >= 0 && out < 1e7;
-}
-
-// 0: go on; 1: stop with success (help); 2: bad arguments.
+// 0: go on; 1: stop with success (help); 2: bad arguments (said on standard error).
 int parseArgs(int argc, char** argv, Args& a) {
+    using host::cli::refuse;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v, w;
         if (arg == "--help" || arg == "-h") {
             usage();
             return 1;
-        } else if (arg == "--frame" && value(v)) {
-            if (!parseFrame(v, a.frame)) {
-                std::fprintf(stderr, "bad --frame %s (want WxH)\n", v.c_str());
-                return 2;
-            }
-        } else if (arg == "--data" && value(v)) {
-            a.dataDir = v;
-        } else if (arg.rfind("--video=", 0) == 0 || (arg == "--video" && value(v))) {
-            if (arg != "--video") v = arg.substr(8);
-            if (!DesktopActivity::parseVideo(v, a.video)) {
-                std::fprintf(stderr, "bad --video %s (want earn, fail or none)\n", v.c_str());
-                return 2;
-            }
-        } else if (arg == "--screenshot" && value(v) && value(w)) {
-            Shot s;
-            if (!parseSeconds(v, s.at)) {
-                std::fprintf(stderr, "bad --screenshot time %s\n", v.c_str());
-                return 2;
-            }
-            s.path = w;
-            a.shots.push_back(s);
-        } else if (arg == "--quit-after" && value(v)) {
-            if (!parseSeconds(v, a.quitAfter)) {
-                std::fprintf(stderr, "bad --quit-after %s\n", v.c_str());
-                return 2;
-            }
+        }
+        if (arg == "--software") {
+            a.software = true;
+            continue;
+        }
+        std::string v;
+        if (arg.rfind("--video=", 0) == 0) {
+            v = arg.substr(8);
+        } else if (arg == "--frame" || arg == "--data" || arg == "--video" || arg == "--screenshot" ||
+                   arg == "--quit-after") {
+            const int values = arg == "--screenshot" ? 2 : 1;
+            if (i + values >= argc) return refuse(kProgram, arg + (values == 2 ? " needs SECONDS and FILE.png" : " needs a value"));
+            v = argv[++i];
         } else {
             usage();
-            return 2;
+            return refuse(kProgram, "unknown option '" + arg + "'");
         }
+        std::string why;
+        if (arg == "--frame") {
+            why = host::cli::readFrame(arg, v, a.frame);
+        } else if (arg == "--data") {
+            if (v.empty()) why = "--data needs a folder";
+            a.dataDir = v;
+        } else if (arg == "--screenshot") {
+            Shot s;
+            why = host::cli::readSeconds(arg, v, s.at);
+            s.path = argv[++i];
+            if (why.empty() && s.path.empty()) why = "--screenshot needs a file name";
+            a.shots.push_back(s);
+        } else if (arg == "--quit-after") {
+            why = host::cli::readSeconds(arg, v, a.quitAfter);
+        } else if (!DesktopActivity::parseVideo(v, a.video)) {
+            why = "bad --video '" + v + "' (want earn, fail or none)";
+        }
+        if (!why.empty()) return refuse(kProgram, why);
     }
     return 0;
 }
@@ -167,21 +158,30 @@ bool saveWindow(SDL_Renderer* sdl, const std::string& path) {
     if (SDL_GetRendererOutputSize(sdl, &w, &h) != 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
+    std::string why;
+    bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (!ok) why = SDL_GetError();
+    else ok = eng::render::writePng(s, path, eng::render::PngAlpha::Drop, &why);
     SDL_FreeSurface(s);
-    eng::log(ok ? "screenshot %s (%dx%d)" : "screenshot: cannot write %s (%dx%d)", path.c_str(), w, h);
+    if (ok) eng::log("screenshot %s (%dx%d)", path.c_str(), w, h);
+    else eng::log("screenshot: cannot write %s (%dx%d): %s", path.c_str(), w, h, why.c_str());
     return ok;
+}
+
+// SDL_RENDER_DRIVER=software asks for the software renderer as --software does.
+bool softwareRequested(bool option) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return option || (driver && SDL_strcasecmp(driver, "software") == 0);
 }
 
 class Window {
 public:
-    Window(const std::string& title, eng::Size frame) {
+    Window(const std::string& title, eng::Size frame, bool software) {
         int w = 0, h = 0;
         windowSize(frame, w, h);
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
         if (!window_) return;
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!software) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     ~Window() {
@@ -308,6 +308,11 @@ int main(int argc, char** argv) {
 
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The software renderer draws into the window's surface, which SDL would otherwise present
+    // through an OpenGL renderer (on a machine without a GPU, Mesa's llvmpipe: several times the
+    // CPU and memory of a plain copy). Set before the window exists.
+    const bool software = softwareRequested(args.software);
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -321,7 +326,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        Window window("Brindlewick", args.frame);
+        Window window("Brindlewick", args.frame, software);
         if (!window.renderer()) {
             std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
             status = 1;

@@ -146,6 +146,9 @@ void HeadlessHost::start() {
     auto audio = std::make_unique<eng::RecordingAudio>();
     audio_ = audio.get();
     java_ = std::make_unique<FakeJavaCalls>();
+    // Without keepLog (the headless program) neither record grows over a long session.
+    audio->setKeepRecord(options_.keepLog);
+    java_->setKeepRecord(options_.keepLog);
     java_->setClock([] { return eng::Director::getInstance()->getTotalTime(); });
 
     ModuleSetup setup;
@@ -243,10 +246,10 @@ void HeadlessHost::foreground() {
 
 std::string HeadlessHost::sceneClass() const {
     eng::Director* director = eng::Director::getInstance();
-    eng::Scene* scene = director->getRunningScene();
-    if (auto* fade = dynamic_cast<eng::TransitionFade*>(scene))
+    // During a fade the running scene is already the incoming one: name the fade itself.
+    if (const eng::TransitionFade* fade = director->getTransition())
         return "TransitionFade(" + screenOf(fade->getOutScene()) + " -> " + screenOf(fade->getInScene()) + ")";
-    return screenOf(scene);
+    return screenOf(director->getRunningScene());
 }
 
 std::string HeadlessHost::dump() const {

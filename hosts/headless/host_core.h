@@ -53,7 +53,9 @@ struct HostOptions {
     std::string dataDir;              // the settings folder; must be set
     eng::Size frame{1080, 1920};      // frame size in pixels
     bool echoLog = true;              // echo engine log lines to stderr
-    bool keepLog = true;              // keep log lines in memory (tests read them)
+    // Keep in memory what tests read: log lines and the records of settings writes, audio calls
+    // and Java calls. Off, memory stays flat however long a session runs.
+    bool keepLog = true;
     // Answers the module's Java calls instead of the recording fake (not owned); java() then
     // records nothing.
     JavaCalls* java = nullptr;

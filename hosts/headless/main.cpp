@@ -5,15 +5,13 @@
 //                        [--video earn|fail|none] [--seed N]
 //
 // Exit status: 0 when every command ran, 1 when one failed, 2 for a bad command line or script.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <set>
 #include <string>
 #include <unistd.h>
 
+#include "hosts/common/cli_values.h"
 #include "hosts/headless/host_core.h"
 #include "hosts/headless/screenshots.h"
 #include "hosts/headless/script.h"
@@ -28,48 +26,15 @@ void usage() {
                  "  --data DIR      settings folder (default: a new temporary folder)\n"
                  "  --frame WxH     frame size in pixels, each 1 to 16384 (default 1080x1920)\n"
                  "  --run SECONDS   virtual time to run, 0 to 1000000 (default 6)\n"
-                 "  --script FILE   timed input, one command a line; '-' reads commands from standard\n"
-                 "                  input one at a time and answers each with a line on standard output\n"
+                 "  --script FILE   timed input, one command a line, read whole from any file (a pipe\n"
+                 "                  too: <(...), /dev/stdin); '-' reads commands from standard input one\n"
+                 "                  at a time and answers each with a line on standard output\n"
                  "  --video MODE    rewarded videos are earned, not completed (fail) or missing (none),\n"
                  "                  1.5 s after the request; without it no video ever reports\n"
                  "  --seed N        seeds the game's randomness, so runs can be replayed\n");
 }
 
-int bad(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
-    return 2;
-}
-
-// Digits only (no sign, no blanks), at most `max`.
-bool parseWhole(const char* text, unsigned long long max, unsigned long long& out) {
-    if (!text || *text < '0' || *text > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v > max) return false;
-    out = v;
-    return true;
-}
-
-bool parseFrame(const std::string& text, eng::Size& out) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    unsigned long long w = 0, h = 0;
-    if (!parseWhole(text.substr(0, x).c_str(), 16384, w) || !parseWhole(text.substr(x + 1).c_str(), 16384, h))
-        return false;
-    if (w < 1 || h < 1) return false;
-    out = eng::Size(static_cast<float>(w), static_cast<float>(h));
-    return true;
-}
-
-bool parseSeconds(const char* text, double& out) {
-    if (!text || !((*text >= '0' && *text <= '9') || *text == '.')) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(v >= 0) || v > host::kMaxSeconds) return false;
-    out = v;
-    return true;
-}
+int bad(const std::string& what) { return host::cli::refuse(kProgram, what); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,11 +63,9 @@ int main(int argc, char** argv) {
             if (!*value) return bad("--data needs a folder");
             options.dataDir = value;
         } else if (arg == "--frame") {
-            if (!parseFrame(value, options.frame))
-                return bad(std::string("bad --frame '") + value + "' (want WxH, each 1 to 16384)");
+            if (auto why = host::cli::readFrame(arg, value, options.frame); !why.empty()) return bad(why);
         } else if (arg == "--run") {
-            if (!parseSeconds(value, runSeconds))
-                return bad(std::string("bad --run '") + value + "' (want seconds from 0 to 1000000)");
+            if (auto why = host::cli::readSeconds(arg, value, runSeconds); !why.empty()) return bad(why);
         } else if (arg == "--script") {
             if (!*value) return bad("--script needs a file, or - for standard input");
             scriptPath = value;
@@ -110,9 +73,8 @@ int main(int argc, char** argv) {
             if (!host::parseVideo(value, options.video))
                 return bad(std::string("bad --video '") + value + "' (want earn, fail or none)");
         } else if (arg == "--seed") {
-            unsigned long long seed = 0;
-            if (!parseWhole(value, ~0ull, seed))
-                return bad(std::string("bad --seed '") + value + "' (want a whole number from 0 to 18446744073709551615)");
+            std::uint64_t seed = 0;
+            if (auto why = host::cli::readWhole(arg, value, seed); !why.empty()) return bad(why);
             options.seed = seed;
         }
     }

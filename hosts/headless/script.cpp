@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+
+#include "engine/base/strict_number.h"
 
 namespace host {
 namespace {
@@ -41,10 +44,8 @@ bool allDigits(const std::string& s) {
 }
 // A whole number from 1 to INT_MAX written in digits only.
 bool readIndex(const std::string& s, int& out) {
-    if (!allDigits(s)) return false;
-    errno = 0;
-    const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
-    if (errno != 0 || v < 1 || v > static_cast<unsigned long long>(INT_MAX)) return false;
+    std::uint64_t v = 0;
+    if (!eng::strict::parseWhole(s, INT_MAX, v) || v < 1) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -208,13 +209,18 @@ std::optional<std::string> readFile(const std::string& path, std::string* why) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return fail("it is a folder");
-    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    // Anything else is read to its end: a pipe or a process substitution has no size to check
+    // first, so the cap is counted while reading (it also stops an endless /dev/zero).
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(std::strerror(errno));
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) return fail("it is longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+    }
     if (in.bad()) return fail("read error");
-    return s.str();
+    return text;
 }
 
 }  // namespace host

@@ -4,14 +4,15 @@
 //   dump | tap-on NAME [N] | screenshot FILE.png | video earn|fail|none
 //   open blockmove PACK LEVEL   (the Block Move board of a pack and 0-based level, at once)
 // Positions are in the window's design space (768x1024, origin bottom left). '#' starts a comment.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/common/cli_values.h"  // kMaxSeconds
+
 namespace host {
 
-// The longest virtual run: the cap of --run, of each wait and of a whole script.
-constexpr double kMaxSeconds = 1e6;
 // Design-space positions beyond this (either sign) are typos, not taps.
 constexpr double kMaxCoordinate = 1e6;
 
@@ -43,7 +44,9 @@ struct ScriptParseResult {
 // Every line of a script; a script whose commands add up to more than kMaxSeconds of virtual
 // time gets an error at the line that passes it.
 ScriptParseResult parseScript(const std::string& text);
-// The bytes of a regular file; nullopt (with `why`) for anything else or a read error.
+// A script file's bytes: any file but a folder, read to its end (a pipe too); nullopt (with
+// `why`) when it is missing or unreadable, a folder, or longer than kMaxScriptBytes.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 std::optional<std::string> readFile(const std::string& path, std::string* why = nullptr);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // The placeholder pictures whose pixels the layouts depend on: the home menu's leaf frame, the
 // theme popup's panel, the splash caption, the mode tiles' captions, the level tiles, the round
-// buttons, the ringed balls and the bubble pattern. Drawn by the generator itself, so a
+// buttons, the ringed balls, the bubble pattern, the plain key blocks, the Sudoku rules'
+// sample grid and the Number Puzzle board's plain backdrop. Drawn by the generator itself, so a
 // recipe change is caught here before a screen shows it.
 #include <gtest/gtest.h>
 
@@ -200,6 +201,73 @@ TEST_F(Art, BubblesAreNotCutAtTheirCellBorders) {
             ++otherColumns;
         }
     EXPECT_LE(borders, 2 * others / std::max(1, otherColumns) + 8) << "a bubble is cut along a cell border";
+}
+
+// The key block is told by its colour: its picture is the plain block of its size, no arrow
+// painted on (the exit arrow and the tutorial's cue point the way).
+TEST_F(Art, KeyBlocksCarryNoArrow) {
+    for (const char* name : {"0_block_main.png", "1_block_main.png"}) {
+        assetgen::PictureSpec plain = spec(name);
+        ASSERT_EQ(plain.param, "key") << name;
+        plain.param.clear();
+        const Picture key = draw(spec(name)), block = draw(plain);
+        EXPECT_EQ(key.px, block.px) << name << " draws more than a plain block";
+    }
+}
+
+// The Sudoku rules' example shows what the text speaks of: digits in the cells and thick lines
+// around the 3 x 3 boxes, thin ones between the cells.
+TEST_F(Art, TheRulesExampleIsASampleGrid) {
+    const Picture grid = draw(spec("t_number.png"));
+    ASSERT_GT(grid.w, 0);
+    auto dark = [&](int x, int y) { return grid.at(x, y)[0] + grid.at(x, y)[1] + grid.at(x, y)[2] < 3 * 128; };
+    // A line's width at the middle of the first row of cells.
+    const float cell = static_cast<float>(grid.w - 6) / 9.f;
+    const int y = static_cast<int>(3 + cell * 0.08f);
+    auto widthAt = [&](int k) {
+        const int x0 = static_cast<int>(3 + cell * static_cast<float>(k));
+        int w = 0;
+        for (int x = std::max(0, x0 - 8); x <= std::min(grid.w - 1, x0 + 8); ++x) w += dark(x, y);
+        return w;
+    };
+    for (int k : {3, 6}) EXPECT_GE(widthAt(k), 2 * widthAt(k - 1)) << "the box line at " << k << " is not thicker than a cell line";
+    EXPECT_GT(widthAt(1), 0) << "no cell lines";
+    // Digits: cells with dark pixels well inside them.
+    int withDigit = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            int ink = 0;
+            for (int yy = static_cast<int>(3 + cell * (static_cast<float>(r) + 0.25f)); yy < static_cast<int>(3 + cell * (static_cast<float>(r) + 0.75f)); ++yy)
+                for (int xx = static_cast<int>(3 + cell * (static_cast<float>(c) + 0.25f)); xx < static_cast<int>(3 + cell * (static_cast<float>(c) + 0.75f)); ++xx)
+                    ink += dark(xx, yy);
+            withDigit += ink > 20;
+        }
+    EXPECT_GE(withDigit, 20);
+    EXPECT_LE(withDigit, 60) << "a sample, not a solved grid";
+}
+
+// The Number Puzzle board's backdrop shows through the empty cell wherever it is: no gloss or
+// band edge inside it that would read as an off-grid rectangle (a smooth shading is fine).
+TEST_F(Art, TheNumberBoardBackdropHasNoEdgeInside) {
+    const Picture back = draw(spec("black_part_middle.png"));
+    ASSERT_GT(back.w, 0);
+    auto lum = [&](int x, int y) {
+        const std::uint8_t* p = back.at(x, y);
+        return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+    };
+    double step = 0;
+    int atX = 0, atY = 0;
+    // Inside the border, the drop shade and the rounded corners.
+    for (int y = 60; y < back.h - 62; ++y)
+        for (int x = 60; x < back.w - 62; ++x) {
+            const double d = std::max(std::fabs(lum(x + 2, y) - lum(x, y)), std::fabs(lum(x, y + 2) - lum(x, y)));
+            if (d > step) {
+                step = d;
+                atX = x;
+                atY = y;
+            }
+        }
+    EXPECT_LE(step, 4.0) << "an edge at (" << atX << ", " << atY << "): a step of " << step << " (0..255)";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 //             row 4: H H . . . .
 #include "board_fixture.h"
 #include "blockmove/LCBlockMove.h"
+#include "blockmove/LevelBlockMove.h"
 #include "common/ExitGame.h"
 #include "engine/runtime/event_dispatcher.h"
 #include "engine/scene/label.h"
@@ -341,17 +342,27 @@ TEST_F(Exit, TheBackButtonPressesThenOpensThePopupAndYesLeaves) {
     h.advance(0.7);
     tapNode(popup()->yesBtn);
     h.advance(1.2);
-    EXPECT_EQ(runningBoard(), nullptr) << "faded to the level list (the home menu while there is none)";
-    EXPECT_NE(eng::Director::getInstance()->getRunningScene(), nullptr);
+    // The level list of the board's pack, taking taps: level 1 opens its board again.
+    LevelBlockMove* list = harness::running<LevelBlockMove>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->pack(), 0);
+    EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled());
+    h.advance(1.0);
+    storeBool(bmkeys::kDemo, true);
+    tapNode(list->levelArt[0]);
+    h.advance(2.2);
+    EXPECT_NE(runningBoard(), nullptr);
 }
 
-TEST_F(Exit, TheBackKeyStillOpensThePopupAfterTheWinAndTheButtonNotUnderTheTutorial) {
+TEST_F(Exit, ASolvedBoardsBackKeyOpensNothingAndTheButtonNothingUnderTheTutorial) {
     ASSERT_NE(openTable(kT1), nullptr);
     drag(kV3, 3);
     drag(0, 4);
     ASSERT_TRUE(isLvlDone);
     h.back();
-    EXPECT_NE(popup(), nullptr);
+    EXPECT_EQ(popup(), nullptr) << "the level complete is the solved board's way out";
+    h.advance(1.1);
+    EXPECT_NE(childOf<LCBlockMove>(board), nullptr);
 
     // T1 as level index 2: the remover tutorial covers the board.
     bmrules::useTableForTests("0 2 6 9 22 12,24 23 5,9\n");

@@ -6,10 +6,16 @@
 //  - the event dispatcher is never off for longer than any screen keeps it off;
 //  - isPushScene never stays set on a board without a popup or overlay over it;
 //  - at rest no two blocks share a cell and every block stands on its cells;
+//  - the checks both Block Move walks share (walk_checks.h): one popup at a time, input back
+//    after a screen change, the remover stock never negative, the stars of each level complete;
 //  - at the end a drag still moves a block.
+#include <ostream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "board_fixture.h"
+#include "walk_checks.h"
 #include "blockmove/LCBlockMove.h"
 #include "common/ExitGame.h"
 #include "common/WatchVideoOffer.h"
@@ -23,15 +29,26 @@ namespace {
 using Answer = FakeJavaCalls::Answer;
 using Report = FakeJavaCalls::Report;
 
-constexpr int kSteps = 20000;
+constexpr int kLongWalk = 20000;
+constexpr int kSeedWalk = 4000;
+
+struct Walk {
+    unsigned seed;
+    int steps;
+    bool coverage;  // expect wins, rests and offers along the way
+};
+void PrintTo(const Walk& w, std::ostream* os) { *os << "seed " << w.seed << ", " << w.steps << " steps"; }
 constexpr double kMaxInputOff = 10.0;
 constexpr double kMaxPushWithoutPopup = 5.0;
 
-class BoardWalk : public BoardTest {
+class BoardWalk : public BoardTest, public ::testing::WithParamInterface<Walk> {
 protected:
-    std::mt19937 rng{20240611};
+    // BW_WALK_SEED picks another walk (for exploring) in place of each listed one.
+    std::mt19937 rng{harness::walkSeed(GetParam().seed)};
     double inputOffSince = -1, pushSince = -1;
+    const BlockMovePzl* watched = nullptr;
     int wins = 0, offers = 0, rests = 0;
+    BlockMoveWalkChecks checks;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -39,6 +56,8 @@ protected:
     // One frame, with the checks that hold on every frame.
     void frame() {
         h.host().stepFrame();
+        const std::string broke = checks.check();
+        ASSERT_TRUE(broke.empty()) << broke;
         const double now = h.time();
         if (!eng::EventDispatcher::shared().isEnabled()) {
             if (inputOffSince < 0) inputOffSince = now;
@@ -48,6 +67,9 @@ protected:
         }
         BlockMovePzl* b = runningBoard();
         const bool covered = b && (childOf<ExitGame>(b) || childOf<LCBlockMove>(b));
+        // Each board has its own entry: a tester's jump to another board starts the watch again.
+        if (b != watched) pushSince = -1;
+        watched = b;
         if (b && isPushScene && !covered && !eng::Director::getInstance()->isInTransition()) {
             if (pushSince < 0) pushSince = now;
             ASSERT_LT(now - pushSince, kMaxPushWithoutPopup) << "isPushScene stuck on the board";
@@ -226,17 +248,19 @@ protected:
     }
 };
 
-TEST_F(BoardWalk, TwentyThousandActionsLeaveInputAliveAndTheBlocksOnTheirCells) {
-    for (int s = 0; s < kSteps; ++s) {
+TEST_P(BoardWalk, LeavesInputAliveOnePopupAtATimeAndTheBlocksOnTheirCells) {
+    for (int s = 0; s < GetParam().steps; ++s) {
         step();
         if (HasFatalFailure()) {
             ADD_FAILURE() << "at step " << s << " on pack " << whichLevel << " level " << whichSubLevel;
             return;
         }
     }
-    EXPECT_GT(wins, 0);
-    EXPECT_GT(rests, 0);
-    EXPECT_GT(offers, 0);
+    if (GetParam().coverage) {
+        EXPECT_GT(wins, 0);
+        EXPECT_GT(rests, 0);
+        EXPECT_GT(offers, 0);
+    }
 
     // Input comes back, and a drag still moves a block on a board.
     frames(int(12.0 * 60));
@@ -267,6 +291,15 @@ TEST_F(BoardWalk, TwentyThousandActionsLeaveInputAliveAndTheBlocksOnTheirCells) 
     }
     EXPECT_TRUE(moved) << "no block moves by a drag";
 }
+
+// The long walk, then a spread of shorter ones.
+std::vector<Walk> walks() {
+    std::vector<Walk> out{{20240611u, kLongWalk, true}};
+    for (unsigned seed = 7; seed <= 1000; seed += 111) out.push_back({seed, kSeedWalk, false});
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, BoardWalk, ::testing::ValuesIn(walks()),
+                         [](const ::testing::TestParamInfo<Walk>& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace
 }  // namespace bmtest

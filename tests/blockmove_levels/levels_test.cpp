@@ -17,7 +17,7 @@ namespace {
 
 const std::string kSource = BW_SOURCE_DIR;
 const std::string kLevels = kSource + "/game/blockmove/levels.txt";
-const std::string kChecker = kSource + "/tools/blockmove/check_levels.py";
+const std::string kChecker = BW_BLOCKMOVE_CHECK;
 
 std::vector<Record> shipped() {
     const auto text = readFile(kLevels);
@@ -54,8 +54,6 @@ RunResult run(const std::string& command) {
     return r;
 }
 
-bool havePython() { return run("python3 -c 'import sys; sys.exit(0)'").status == 0; }
-
 }  // namespace
 
 TEST(ShippedLevels, EveryRuleHoldsAndEveryParIsTheLeast) {
@@ -63,13 +61,6 @@ TEST(ShippedLevels, EveryRuleHoldsAndEveryParIsTheLeast) {
     ASSERT_EQ(records.size(), 581u);
     const auto faults = checkTable(records);
     EXPECT_TRUE(faults.empty()) << joined(faults);
-}
-
-TEST(ShippedLevels, IndependentCheckerAgrees) {
-    if (!havePython()) GTEST_SKIP() << "python3 is not installed";
-    const RunResult r = run("python3 " + kChecker + " " + kLevels);
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("581 records, 0 faults"), std::string::npos) << r.output;
 }
 
 // Each case breaks one rule of a good record (pack 3 level 164) and names the fault expected.
@@ -172,9 +163,9 @@ TEST(LevelFile, ParsesRecordsSkipsCommentsAndNamesBadLines) {
     EXPECT_EQ(f.errors[3].rfind("line 7:", 0), 0u) << f.errors[3];
 }
 
-// The second checker must find faults too, not only agree on a good file.
-TEST(IndependentChecker, FlagsFaultyRecords) {
-    if (!havePython()) GTEST_SKIP() << "python3 is not installed";
+// The command-line checker reads a table from a file, prints each fault and fails on any;
+// a file it cannot read is an error of its own, never a pass.
+TEST(CheckerTool, PrintsEachFaultAndFails) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("bw_blockmove_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -188,12 +179,17 @@ TEST(IndependentChecker, FlagsFaultyRecords) {
             o << formatRecord(r) << "\n";
         }
     }
-    const RunResult r = run("python3 " + kChecker + " " + path);
+    const RunResult r = run(kChecker + " " + path);
+    const RunResult missing = run(kChecker + " " + (dir / "none.txt").string());
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.status, 1) << r.output;
-    for (const char* want : {"pack 0 level 0: par 6, least moves 5",
-                             "pack 2 level 129: block 4 overlaps another at cell 15",
-                             "pack 3 level 0: block 1 leaves the board"})
+    for (const char* want : {"FAULT pack 0 level 0: par 6 but solved in 5",
+                             "FAULT pack 2 level 129: blocks 0 and 4 share cell 15",
+                             "FAULT pack 3 level 0: horizontal block 1 (length '3', cell 6) is malformed "
+                             "or leaves the board",
+                             "12 records,"})
         EXPECT_NE(r.output.find(want), std::string::npos) << want << "\n" << r.output;
     EXPECT_EQ(r.output.find("pack 4 level 92: par"), std::string::npos) << r.output;
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 }

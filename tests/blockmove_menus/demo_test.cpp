@@ -241,5 +241,28 @@ TEST_F(Demo, TheKeyBlockCannotBePickedBeforeStep2IsDone) {
     EXPECT_FALSE(isLvlDone);
 }
 
+// Input switched off with a finger on block 1 (as when the tutorial hands over to its board)
+// ends that touch: the pick is gone, no sound, and a later drag from an empty cell moves nothing.
+TEST_F(Demo, AHeldTouchThatInputEndsLeavesNoBlockPicked) {
+    openReady();
+    const eng::Vec2 from = at(1);
+    down(centreOf(block(1)));
+    ASSERT_EQ(demo->pickedHorizontal, 1);
+    const std::size_t sounds = woods();
+    eng::EventDispatcher::shared().setEnabled(false);
+    frame();
+    eng::EventDispatcher::shared().setEnabled(true);
+    EXPECT_EQ(demo->pickedHorizontal, -1);
+    EXPECT_EQ(woods(), sounds);
+    up(centreOf(block(1)));
+
+    const eng::Vec2 empty = demo->convertToWorldSpace(demo->cellTable[20]);
+    down(empty);
+    moveTo(empty + eng::Vec2(60, 0));
+    settle();
+    up(empty + eng::Vec2(60, 0));
+    EXPECT_EQ(at(1), from);
+}
+
 }  // namespace
 }  // namespace bmtest

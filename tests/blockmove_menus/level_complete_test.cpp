@@ -11,6 +11,7 @@
 #include "blockmove/LevelBlockMove.h"
 #include "blockmove/LevelMainBlockMove.h"
 #include "bm_fixture.h"
+#include "common/ExitGame.h"
 #include "engine/scene/widgets/particle_system.h"
 
 namespace bmtest {
@@ -253,11 +254,10 @@ TEST_F(LevelComplete, TapsBesideTheButtonsDoNothing) {
     EXPECT_EQ(running<eng::Layer>(), board);
 }
 
-// Pack 0 level 0 won on its board in five drags; the back key, still the board's until the
-// overlay comes, opens the exit popup under it. A later back press reaches both the overlay
-// (to the level list) and the popup (which switches input off as it closes): the list must
-// still take touches.
-TEST_F(LevelComplete, ABackPressThatAlsoClosesAnExitPopupUnderneathLeavesTheListAlive) {
+// Pack 0 level 0 won on its board in five drags; the back key before the overlay comes opens
+// nothing on the solved board. A later back press reaches the overlay (to the level list) and
+// the solved board, which again opens nothing: the list must take touches.
+TEST_F(LevelComplete, ABackPressAfterTheWinOpensNothingAndTheOverlaysLeavesTheListAlive) {
     ASSERT_TRUE(h->host().openBlockMoveBoard(0, 0));
     advance(1.6);
     BlockMovePzl* b = running<BlockMovePzl>();
@@ -280,7 +280,7 @@ TEST_F(LevelComplete, ABackPressThatAlsoClosesAnExitPopupUnderneathLeavesTheList
     dragBlock(kKey, {1, 0}, 3);
     ASSERT_TRUE(isLvlDone);
     h->back();
-    ASSERT_TRUE(isPushScene) << "the exit popup is open";
+    EXPECT_EQ(harness::childOf<ExitGame>(b), nullptr);
     advance(1.0);
     overlay = harness::childOf<LCBlockMove>(b);
     ASSERT_NE(overlay, nullptr);
@@ -290,6 +290,7 @@ TEST_F(LevelComplete, ABackPressThatAlsoClosesAnExitPopupUnderneathLeavesTheList
     frame();
     LevelBlockMove* list = running<LevelBlockMove>();
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->pack(), 0);
     EXPECT_TRUE(dispatcherOn());
     tapNode(list->backBtn);
     frame();

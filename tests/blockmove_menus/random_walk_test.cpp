@@ -7,13 +7,21 @@
 //  - the event dispatcher is never off for longer than any screen keeps it off;
 //  - isPushScene never stays set on a Block Move screen with no popup or overlay over it;
 //  - no screen holds more than one offer shield, and none holds a shield its offer has left;
-// and at the end, taps and drags alone get a block moved on a board.
+//  - at most one popup, overlay or offer is open, and after every screen change input comes
+//    back within that screen's entry delay (harness::WalkInvariants);
+//  - the remover stock is never negative;
+//  - a level complete shows and stores the stars of the star rule for the moves its board counted
+//    (stored stars are only ever raised);
+// and at the end, taps and drags alone get a block moved on a board. One long walk checks that
+// every screen, popup and offer was reached; a list of seeds runs shorter walks, among them each
+// seed that once found a fault.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,11 +47,13 @@
 #include "tests/harness/harness.h"
 #include "tests/harness/nodes.h"
 #include "tests/harness/walk.h"
+#include "tests/blockmove_board/walk_checks.h"
 #include "tools/blockmove/solver.h"
 
 namespace {
 
-constexpr int kSteps = 20000;          // taps, drags and back presses
+constexpr int kLongWalk = 20000;       // taps, drags and back presses
+constexpr int kSeedWalk = 4000;
 constexpr double kMaxInputOff = 10.0;  // longer than any screen keeps input off
 constexpr double kMaxPauseFlag = 5.0;  // longer than any entry lock
 constexpr double kFrame = 1.0 / 60;
@@ -93,9 +103,18 @@ int shieldsOn(const eng::Node* layer) {
     return n;
 }
 
-class BlockMoveWalk : public ::testing::Test {
+struct Walk {
+    unsigned seed;
+    int steps;
+    bool coverage;  // expect every screen, popup and offer reached
+};
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << "seed " << w.seed << ", " << w.steps << " steps"; }
+
+class BlockMoveWalk : public ::testing::TestWithParam<Walk> {
 protected:
     void SetUp() override {
+        rng_.seed(harness::walkSeed(GetParam().seed));
         h_.toHomeMenu();
         eng::rnd::useDeterministic(rng_());
         offSince_ = flagSince_ = h_.time();
@@ -128,6 +147,8 @@ protected:
     }
 
     void watch() {
+        if (failed_) return;
+        if (const std::string broke = checks_.check(); !broke.empty()) fail(broke);
         const double now = h_.time();
         const bool dispatcher = eng::EventDispatcher::shared().isEnabled();
         if (dispatcher) offSince_ = now;
@@ -390,9 +411,9 @@ protected:
     }
 
     harness::Harness h_;
-    // BW_WALK_SEED picks another walk (for exploring); the default one is checked.
-    std::mt19937 rng_{std::getenv("BW_WALK_SEED") ? unsigned(std::strtoul(std::getenv("BW_WALK_SEED"), nullptr, 10))
-                                                  : 20261227u};
+    // BW_WALK_SEED picks another walk (for exploring) in place of each listed one.
+    std::mt19937 rng_;
+    bmtest::BlockMoveWalkChecks checks_;
     double offSince_ = 0, flagSince_ = 0;
     bool failed_ = false;
     int steps_ = 0, playedOut_ = 0;
@@ -403,24 +424,38 @@ protected:
     Screen lastScreen_ = Screen::None;
 };
 
-TEST_F(BlockMoveWalk, TwentyThousandTapsDragsAndBacksLeaveInputAliveAndABlockMovable) {
-    while (steps_ < kSteps && !failed_) randomStep();
+TEST_P(BlockMoveWalk, LeavesInputAliveOnePopupAtATimeTheStarsRightAndABlockMovable) {
+    const Walk walk = GetParam();
+    while (steps_ < walk.steps && !failed_) randomStep();
     EXPECT_FALSE(failed_);
-    EXPECT_GE(steps_, kSteps);
+    EXPECT_GE(steps_, walk.steps);
 
-    for (Screen s : {Screen::Packs, Screen::Levels, Screen::Tutorial, Screen::Board})
-        EXPECT_GT(visited_[s], 0) << name(s);
-    EXPECT_GT(seenUnlockOffer_, 0);
-    EXPECT_GT(seenBoardOffer_, 0);
-    EXPECT_GT(seenExitPopup_, 0);
-    EXPECT_GT(seenOverlay_, 0);
-    EXPECT_GT(playedOut_, 0);
+    if (walk.coverage) {
+        for (Screen s : {Screen::Packs, Screen::Levels, Screen::Tutorial, Screen::Board})
+            EXPECT_GT(visited_[s], 0) << name(s);
+        EXPECT_GT(seenUnlockOffer_, 0);
+        EXPECT_GT(seenBoardOffer_, 0);
+        EXPECT_GT(seenExitPopup_, 0);
+        EXPECT_GT(seenOverlay_, 0);
+        EXPECT_GT(playedOut_, 0);
+    }
 
     wait(12.0);
     EXPECT_TRUE(guidedMove()) << "no block could be moved by a drag after the walk\n" << h_.host().dump();
-    std::printf("walk: %d steps, %d boards played out, %.0f s of play; screens:", steps_, playedOut_, h_.time());
+    std::printf("walk %u: %d steps, %d boards played out, %.0f s of play; screens:", harness::walkSeed(walk.seed), steps_,
+                playedOut_, h_.time());
     for (const auto& [s, n] : visited_) std::printf(" %s %d", name(s), n);
     std::printf("\n");
 }
+
+// The long walk, then the seeds that found faults before, then a spread.
+std::vector<Walk> walks() {
+    std::vector<Walk> out{{20261227u, kLongWalk, true}};
+    for (unsigned seed : {166u, 195u, 223u, 358u, 395u, 412u, 431u, 538u, 540u, 586u}) out.push_back({seed, kSeedWalk, false});
+    for (unsigned seed = 1; seed <= 1000; seed += 53) out.push_back({seed, kSeedWalk, false});
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, BlockMoveWalk, ::testing::ValuesIn(walks()),
+                         [](const ::testing::TestParamInfo<Walk>& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace

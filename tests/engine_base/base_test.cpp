@@ -6,6 +6,7 @@
 #include "engine/base/geometry.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/strict_number.h"
 #include "engine/platform/task_queue.h"
 
 using namespace eng;
@@ -32,6 +33,58 @@ TEST(Geometry, TransformComposesAndInverts) {
     EXPECT_FLOAT_EQ(back.y, 10);
     const Rect bounds = both.applyToRect(Rect(0, 0, 10, 10));
     EXPECT_EQ(bounds, Rect(100, -50, 20, 5));
+}
+
+// What sscanf, strtoull and strtod would let through (a wrapped int, blanks, signs, a base
+// prefix, an exponent, an empty text) is refused; plain digits in range are taken exactly.
+TEST(StrictNumber, TakesPlainDigitsInRangeAndNothingElse) {
+    const struct {
+        const char* text;
+        bool whole;  // parseWhole up to 1000
+        bool decimal;  // parseDecimal up to 1000
+    } numbers[] = {
+        {"0", true, true}, {"1000", true, true}, {"007", true, true}, {"2.5", false, true}, {".5", false, true},
+        {"5.", false, true}, {"1000.0", false, true}, {"1001", false, false}, {"1000.01", false, false},
+        {"18446744073709551616", false, false}, {"", false, false}, {" 5", false, false}, {"5 ", false, false},
+        {"+5", false, false}, {"-5", false, false}, {"0x10", false, false}, {"1e2", false, false},
+        {".", false, false}, {"1.2.3", false, false}, {"nan", false, false}, {"inf", false, false},
+    };
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        std::uint64_t w = 99;
+        double d = 99;
+        EXPECT_EQ(strict::parseWhole(c.text, 1000, w), c.whole);
+        EXPECT_EQ(strict::parseDecimal(c.text, 1000, d), c.decimal);
+        if (c.whole) {
+            EXPECT_EQ(w, std::strtoull(c.text, nullptr, 10));
+        }
+        if (c.decimal) {
+            EXPECT_EQ(d, std::strtod(c.text, nullptr));
+        }
+    }
+    std::uint64_t big = 0;
+    EXPECT_TRUE(strict::parseWhole("18446744073709551615", UINT64_MAX, big));
+    EXPECT_EQ(big, UINT64_MAX);
+    EXPECT_FALSE(strict::parseWhole("18446744073709551616", UINT64_MAX, big));
+
+    const struct {
+        const char* text;
+        bool ok;
+    } sizes[] = {
+        {"1080x1920", true}, {"1x16384", true}, {"4294968376x1920", false}, {" 1080x1920", false},
+        {"+1080x1920", false}, {"0x1920", false}, {"1080x0", false}, {"16385x10", false}, {"1080x1920x3", false},
+        {"1080X1920", false}, {"1080x", false}, {"x1920", false}, {"1080.5x1920", false}, {"", false},
+    };
+    for (const auto& c : sizes) {
+        Size out{7, 7};
+        EXPECT_EQ(strict::parseSize(c.text, 16384, out), c.ok) << "'" << c.text << "'";
+        if (!c.ok) {
+            EXPECT_EQ(out, Size(7, 7)) << "a refused size leaves the old one";
+        }
+    }
+    Size out;
+    ASSERT_TRUE(strict::parseSize("1080x1920", 16384, out));
+    EXPECT_EQ(out, Size(1080, 1920));
 }
 
 TEST(Log, KeepsFormattedLinesIncludingLongOnes) {

@@ -151,6 +151,38 @@ TEST_F(ParticleTest, StopKeepsLiveParticlesUntilTheyDieAndPausedSystemsStandStil
     EXPECT_EQ(p->getParent(), nullptr);  // gone once the last one died
 }
 
+// A board builds one emitter per tube from one file: the file is read once, and every emitter
+// built from what was read runs as the first did. Other asset folders are read afresh.
+TEST_F(ParticleTest, EachFileIsReadOnceWhileTheAssetFoldersStay) {
+    write("burst.plist", kBurst);
+    ParticleSystem* first = add(ParticleSystem::create("burst.plist"));
+    std::string longer = kBurst;
+    longer.replace(longer.find("<real>0.5</real>"), 16, "<real>2</real>");
+    write("burst.plist", longer);
+    ParticleSystem* second = add(ParticleSystemQuad::create("burst.plist"));
+    EXPECT_EQ(second->getDuration(), 0.5f);
+    frames(20);
+    ASSERT_GT(first->getParticleCount(), 0u);
+    ASSERT_EQ(second->getParticleCount(), first->getParticleCount());
+    for (std::size_t i = 0; i < first->getParticleCount(); ++i) {
+        const auto& a = first->getParticles()[i];
+        const auto& b = second->getParticles()[i];
+        EXPECT_EQ(a.position, b.position);
+        EXPECT_EQ(a.size, b.size);
+        EXPECT_EQ(a.color.a, b.color.a);
+    }
+
+    // A missing file is looked for once too.
+    EXPECT_TRUE(add(ParticleSystem::create("late.plist"))->isInert());
+    write("late.plist", kBurst);
+    EXPECT_TRUE(add(ParticleSystem::create("late.plist"))->isInert());
+    EXPECT_EQ(logs::count("missing particle file late.plist"), 1u);
+
+    AssetCatalog::shared().addSearchPath(dir.string());
+    EXPECT_EQ(add(ParticleSystem::create("burst.plist"))->getDuration(), 2.f);
+    EXPECT_FALSE(add(ParticleSystem::create("late.plist"))->isInert());
+}
+
 struct BadFile {
     const char* name;
     const char* text;

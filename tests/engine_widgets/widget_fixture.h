@@ -33,7 +33,7 @@ protected:
         eng::Director::getInstance()->reset();
         eng::AssetCatalog::shared().clearManifest();
         eng::Sprite::resetMissingLog();
-        eng::ParticleSystem::resetMissingLog();
+        eng::ParticleSystem::forgetDefinitions();
     }
 
     static void frames(int n) {

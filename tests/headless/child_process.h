@@ -1,6 +1,7 @@
 #pragma once
-// The headless program as a test client sees it: started with arguments, fed commands on its
-// standard input, read line by line from its standard output, killed or waited for.
+// A program as a test client sees it (the headless one unless told): started with arguments,
+// fed commands on its standard input, read line by line from its standard output, killed or
+// waited for.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,8 +23,12 @@ inline std::string slurp(const std::string& path) {
 
 class Child {
 public:
-    // Starts BW_HEADLESS_BIN with `args`; its standard error goes to `errFile`.
-    Child(const std::vector<std::string>& args, const std::string& errFile) {
+#ifdef BW_HEADLESS_BIN
+    // Starts the headless program with `args`; its standard error goes to `errFile`.
+    Child(const std::vector<std::string>& args, const std::string& errFile) : Child(BW_HEADLESS_BIN, args, errFile) {}
+#endif
+    // Starts `program` (a path) with `args`.
+    Child(const std::string& program, const std::vector<std::string>& args, const std::string& errFile) {
         ::signal(SIGPIPE, SIG_IGN);  // a killed child must not take the test with it
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -34,10 +39,10 @@ public:
             if (std::FILE* err = std::fopen(errFile.c_str(), "w")) ::dup2(::fileno(err), 2);
             ::close(in[1]);
             ::close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(BW_HEADLESS_BIN)};
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            ::execv(BW_HEADLESS_BIN, argv.data());
+            ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
         ::close(in[0]);
@@ -129,10 +134,11 @@ struct Result {
     std::string out, err;
 };
 
-// Runs the program to its end with `input` on its standard input.
-inline Result run(const std::vector<std::string>& args, const std::string& input, const std::string& errFile) {
+// Runs `program` to its end with `input` on its standard input.
+inline Result run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                  const std::string& errFile) {
     Result r;
-    Child child(args, errFile);
+    Child child(program, args, errFile);
     if (!input.empty()) child.sendRaw(input);
     child.closeInput();
     for (std::string line; child.readLine(line);) r.out += line + "\n";
@@ -140,5 +146,10 @@ inline Result run(const std::vector<std::string>& args, const std::string& input
     r.err = slurp(errFile);
     return r;
 }
+#ifdef BW_HEADLESS_BIN
+inline Result run(const std::vector<std::string>& args, const std::string& input, const std::string& errFile) {
+    return run(BW_HEADLESS_BIN, args, input, errFile);
+}
+#endif
 
 }  // namespace headless

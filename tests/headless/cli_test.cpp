@@ -37,6 +37,7 @@ TEST_F(Cli, BadCommandLinesAreRefusedNamingTheOptionBeforeAnythingRuns) {
     } cases[] = {
         {{"--frame", "4294968376x1920"}, "bad --frame '4294968376x1920'"},
         {{"--frame", " 1080x1920"}, "bad --frame ' 1080x1920'"},
+        {{"--frame", "+1080x1920"}, "bad --frame '+1080x1920'"},
         {{"--frame", "0x1920"}, "bad --frame '0x1920'"},
         {{"--frame", "1080x1920x3"}, "bad --frame '1080x1920x3'"},
         {{"--run", ""}, "bad --run ''"},
@@ -44,6 +45,7 @@ TEST_F(Cli, BadCommandLinesAreRefusedNamingTheOptionBeforeAnythingRuns) {
         {{"--run", "-1"}, "bad --run '-1'"},
         {{"--run", "nan"}, "bad --run 'nan'"},
         {{"--run", "5s"}, "bad --run '5s'"},
+        {{"--run", "0x10"}, "bad --run '0x10'"},
         {{"--seed", " 5"}, "bad --seed ' 5'"},
         {{"--seed", "-5"}, "bad --seed '-5'"},
         {{"--seed", "18446744073709551616"}, "bad --seed '18446744073709551616'"},
@@ -99,6 +101,39 @@ TEST_F(Cli, BadScriptLinesAreRefusedNamingTheLineBeforeAnythingRuns) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("script " + path + " " + c.error), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("module start"), std::string::npos) << "nothing ran";
+    }
+}
+
+// A script need not be a regular file: a process substitution, a pipe on standard input or an
+// empty device is read to its end, and its lines are held to the same rules.
+TEST_F(Cli, ScriptFromAPipeIsReadToItsEnd) {
+    const std::string bin = BW_HEADLESS_BIN;
+    auto viaShell = [&](const std::string& folder, const std::string& substituted) {
+        // bash -c 'exec "$0" ... --script <(printf ...)' BIN: the path is /dev/fd/N, a pipe.
+        return headless::run("/bin/bash",
+                             {"-c", "exec \"$0\" --data " + file(folder) + " --run 0 --script <(printf '" + substituted + "')", bin},
+                             "", file("stderr.txt"));
+    };
+    const struct {
+        const char* name;
+        Result result;
+        int status;
+        const char* out;  // the start of standard output
+        const char* err;  // part of standard error
+    } cases[] = {
+        {"process substitution", viaShell("d1", "wait 7\\ndump\\n"), 0, "scene MainScreen input=on", "module start"},
+        {"/dev/stdin from a pipe", run({"--data", file("d2"), "--run", "0", "--script", "/dev/stdin"}, "wait 1.5\ndump\n"), 0,
+         "scene SplaceScreen input=on isPushScene=0 time=1.500", "module start"},
+        {"/dev/null", run({"--data", file("d3"), "--run", "1", "--script", "/dev/null"}), 0, "", "[0.000] main: module start"},
+        {"a bad line in a pipe", viaShell("d4", "wait 1\\nwait 1e17\\n"), 2, "", "line 2: wait wants one number of seconds"},
+        {"a pipe past the time cap", viaShell("d5", "wait 600000\\nwait 600000\\n"), 2, "",
+         "line 2: the script runs past 1000000 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result.status, c.status) << c.result.err;
+        EXPECT_EQ(c.result.out.rfind(c.out, 0), 0u) << c.result.out;
+        EXPECT_NE(c.result.err.find(c.err), std::string::npos) << c.result.err;
     }
 }
 

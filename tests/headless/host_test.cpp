@@ -36,6 +36,14 @@ std::string lineWith(const std::string& dump, const std::string& part) {
     return "";
 }
 
+// A host of its own, outside the harness, in `dir` and silent.
+host::HostOptions quietHost(const harness::TempDir& dir) {
+    host::HostOptions options;
+    options.dataDir = dir.str();
+    options.echoLog = false;
+    return options;
+}
+
 TEST(HostDump, ShowsSizesAnchorsActionsLabelsBarsAndEmitters) {
     harness::Harness h;
     h.toHomeMenu();
@@ -76,6 +84,52 @@ TEST(HostDump, ShowsSizesAnchorsActionsLabelsBarsAndEmitters) {
     eng::EventDispatcher::shared().setEnabled(true);
 }
 
+// During a fade the director already answers with the incoming scene; the header names the
+// fade, with input off, until it ends.
+TEST(HostDump, HeaderNamesARunningFade) {
+    harness::Harness h;
+    h.toHomeMenu();
+    ASSERT_TRUE(h.tapOn("ms_unblock_wook_icon.png"));
+    auto header = [&] {
+        const std::string dump = h.host().dump();
+        return dump.substr(0, dump.find(" isPushScene="));
+    };
+    h.advance(1.0);
+    EXPECT_EQ(header(), "scene TransitionFade(MainScreen -> LevelMainBlockMove) input=off");
+    h.advance(3.0);
+    EXPECT_EQ(header(), "scene LevelMainBlockMove input=on");
+}
+
+// A host that keeps no log (the headless program) keeps no audio or Java record either, so a
+// session of any length holds them flat; tests' hosts keep both.
+TEST(HostRecords, StayEmptyWithoutKeepLogAndFillWithIt) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keepLog" : "no keepLog");
+        eng::logs::clear();
+        harness::TempDir dir;
+        host::HostOptions options = quietHost(dir);
+        options.keepLog = keep;
+        host::HeadlessHost h(options);
+        h.start();
+        h.advance(7.0);  // the splash has played music and called Java (initReward)
+        for (int i = 0; i < 200; ++i) {
+            h.background();
+            h.foreground();
+            h.tap({384, 512});
+        }
+        if (keep) {
+            EXPECT_GT(h.audio().calls.size(), 0u);
+            EXPECT_GT(h.java().count("initReward"), 0u);
+        } else {
+            EXPECT_TRUE(h.audio().calls.empty());
+            EXPECT_TRUE(h.java().calls().empty());
+            EXPECT_TRUE(eng::logs::lines().empty());
+        }
+        h.stop();
+    }
+    eng::logs::setKeep(true);
+}
+
 // The stand-in activity answers as the desktop program's does, 1.5 s of virtual time later.
 TEST(HostVideo, AnswersRewardedVideosLikeTheDesktopActivity) {
     const struct {
@@ -110,9 +164,7 @@ TEST(HostVideo, AnswersRewardedVideosLikeTheDesktopActivity) {
 TEST(HostSeed, SeedsTheRandomFacadeAfterTheLaunch) {
     auto draws = [](std::optional<std::uint64_t> seed) {
         harness::TempDir dir;
-        host::HostOptions options;
-        options.dataDir = dir.str();
-        options.echoLog = false;
+        host::HostOptions options = quietHost(dir);
         options.seed = seed;
         host::HeadlessHost h(options);
         h.start();

@@ -4,6 +4,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "hosts/headless/script.h"
 #include "tests/harness/harness.h"
@@ -82,17 +85,35 @@ TEST(Script, AWholeScriptIsHeldToTheVirtualTimeCap) {
     EXPECT_DOUBLE_EQ(host::commandSeconds(over.commands[2]), 2.0 / 60);
 }
 
-TEST(Script, ReadFileTakesOnlyRegularFiles) {
+// Only what cannot be read as a script is refused; a pipe has no size and is read to its end.
+TEST(Script, ReadFileReadsAnyFileButAFolderToItsEnd) {
     harness::TempDir dir;
     std::string why;
     EXPECT_FALSE(host::readFile(dir.str(), &why));
     EXPECT_EQ(why, "it is a folder");
     EXPECT_FALSE(host::readFile(dir.str() + "/missing", &why));
     EXPECT_EQ(why, "No such file or directory");
-    EXPECT_FALSE(host::readFile("/dev/null", &why));
-    EXPECT_EQ(why, "it is not a regular file");
     std::ofstream(dir.path() / "s.txt") << "wait 1\n";
     EXPECT_EQ(host::readFile(dir.str() + "/s.txt"), "wait 1\n");
+    if (::geteuid() != 0) {  // root reads it anyway
+        std::filesystem::permissions(dir.path() / "s.txt", std::filesystem::perms::none);
+        EXPECT_FALSE(host::readFile(dir.str() + "/s.txt", &why));
+        EXPECT_EQ(why, "Permission denied");
+    }
+    EXPECT_EQ(host::readFile("/dev/null"), "");
+    EXPECT_FALSE(host::readFile("/dev/zero", &why)) << "an endless file stops at the cap";
+    EXPECT_EQ(why, "it is longer than 64 MiB");
+
+    // A named pipe, written by another thread in pieces larger than one read.
+    const std::string fifo = dir.str() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string script;
+    for (int i = 0; i < 20000; ++i) script += "wait 0.5 # " + std::to_string(i) + "\n";
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << script; });
+    const auto read = host::readFile(fifo, &why);
+    writer.join();
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(*read, script);
 }
 
 }  // namespace

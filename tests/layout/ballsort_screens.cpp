@@ -10,12 +10,11 @@ namespace layout {
 
 namespace {
 // The theme popup's items are its buttons; on a locked item the unlock button stands on the
-// name on purpose.
+// item (and hides its name wholly). The tabs stand above the panel, under it in drawing order.
 Options themeOptions() {
     return Options{.buttons = {"theme_*", "b_tag_select.png"},
-                   .allowedCovers = {{"Ball *", "unlock_theme_btn.png"},
-                                     {"Skin *", "unlock_theme_btn.png"},
-                                     {"theme_*", "unlock_theme_btn.png"}}};
+                   .allowedCovers = {{"theme_*", "unlock_theme_btn.png"}},
+                   .outsidePanel = {"*close*", "b_tag_*"}};
 }
 const Options kBoard{.buttons = {"b_tube_video_icon.png"}};
 }  // namespace
@@ -125,13 +124,15 @@ LAYOUT_SCREEN("theme popup over the level grid",
               },
               themeOptions());
 
+// The pointing hand stands on a ball's number on purpose.
 LAYOUT_SCREEN("Ball Sort tutorial",
               [](harness::Harness& h) {
                   toLevelGrid(h, 0);
                   tap(h, "b_level_select_btn.png");
                   h.advance(1.1);
                   waitScene(h, 0.6);
-              });
+              },
+              Options{.allowedCovers = {{"b_theme_*", "hand_ind.png"}}});
 
 LAYOUT_SCREEN("Ball Sort board", [](harness::Harness& h) { toBoard(h, 0); }, kBoard);
 

@@ -1,6 +1,6 @@
 // The Block Move screens and popups in the layout check, each reached as a player gets there
-// from the home menu: the pack menu and its unlock offer, a level list, boards of the 5 x 5 and
-// the 6 x 6 grid, the exit popup, the remover and skip offers and the level complete.
+// from the home menu: the pack menu and its unlock offer, a level list, the tutorial (at its
+// first and its third step), boards of the 5 x 5 and the 6 x 6 grid, the exit popup, the remover and skip offers and the level complete.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blockmove/BlockMovePzl.h"
+#include "blockmove/BlockMovePzlDemo.h"
 #include "blockmove/BlockMoveRules.h"
 #include "blockmove/BlockMoveState.h"
 #include "blockmove/LCBlockMove.h"
@@ -118,6 +119,38 @@ void solve(harness::Harness& h, BlockMovePzl* board, int pack, int level) {
 void waitOffer(harness::Harness& h) {
     waitFor(h, [&h] { return h.host().findVisible("mb_watch_video_btn.png") != nullptr; }, 4.0, 1.0);
 }
+
+// The tutorial, as the first level's play button opens it, with its first `steps` steps played
+// by drags (block 1 two cells right, the column two cells up).
+BlockMovePzlDemo* toTutorial(harness::Harness& h, int steps) {
+    toLevelList(h, 0);
+    tap(h, "mb_lvl_select_btn.png");
+    waitFor(h, [] { return harness::running<BlockMovePzlDemo>() != nullptr; }, 3.0);
+    waitScene(h, 1.6);
+    BlockMovePzlDemo* demo = harness::running<BlockMovePzlDemo>();
+    if (!demo) return nullptr;
+    const std::pair<int, eng::Vec2> moves[] = {{BlockMovePzlDemo::kStepBlock, {30, 0}}, {BlockMovePzlDemo::kColumnBlock, {0, 30}}};
+    for (int k = 0; k < steps && k < 2; ++k) {
+        const auto [block, by] = moves[k];
+        eng::Vec2 finger = demo->blockSprite[block]->getPosition();
+        h.host().touchDown(0, demo->convertToWorldSpace(finger));
+        h.host().stepFrame();
+        for (int i = 0; i < 10; ++i) {
+            finger += by;
+            h.host().touchMove(0, demo->convertToWorldSpace(finger));
+            h.advance(0.12);
+        }
+        h.host().touchUp(0, demo->convertToWorldSpace(finger));
+        h.advance(1.0);
+    }
+    EXPECT_EQ(demo->step(), steps + 1);
+    return demo;
+}
+
+LAYOUT_SCREEN("Block Move tutorial", [](harness::Harness& h) { toTutorial(h, 0); }, kBoard);
+
+// The key block's step: the cue arrow on the red block.
+LAYOUT_SCREEN("Block Move tutorial, step 3", [](harness::Harness& h) { toTutorial(h, 2); }, kBoard);
 
 LAYOUT_SCREEN("Block Move pack menu", [](harness::Harness& h) { toPackMenu(h); });
 

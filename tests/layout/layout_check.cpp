@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "canvas.h"
 #include "engine/platform/asset_catalog.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/offscreen.h"
@@ -26,6 +28,10 @@
 #include "engine/scene/widgets/particle_system.h"
 #include "engine/scene/widgets/progress_timer.h"
 #include "engine/scene/widgets/scroll_view.h"
+#include "generate.h"
+#include "manifest.h"
+#include "shapes.h"
+#include "text.h"
 
 namespace layout {
 namespace {
@@ -37,12 +43,24 @@ constexpr float kWinW = 768.f, kWinH = 1024.f;
 struct Mask {
     int w = 0, h = 0;
     std::vector<std::uint8_t> alpha;
+    std::vector<std::uint8_t> rgb;  // three bytes a texel, straight (not premultiplied)
     // Alpha at fractions (fx from the left, fy from the top), 0 outside.
     float at(float fx, float fy) const {
         if (w <= 0 || h <= 0 || fx < 0 || fy < 0 || fx >= 1 || fy >= 1) return 0.f;
         const int x = std::min(w - 1, static_cast<int>(fx * static_cast<float>(w)));
         const int y = std::min(h - 1, static_cast<int>(fy * static_cast<float>(h)));
         return alpha[static_cast<std::size_t>(y) * w + x] / 255.f;
+    }
+    // The colour (0..255) at the same fractions; false outside.
+    bool colourAt(float fx, float fy, double* r, double* g, double* b) const {
+        if (w <= 0 || h <= 0 || fx < 0 || fy < 0 || fx >= 1 || fy >= 1 || rgb.empty()) return false;
+        const int x = std::min(w - 1, static_cast<int>(fx * static_cast<float>(w)));
+        const int y = std::min(h - 1, static_cast<int>(fy * static_cast<float>(h)));
+        const std::uint8_t* c = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+        *r = c[0];
+        *g = c[1];
+        *b = c[2];
+        return true;
     }
 };
 
@@ -57,7 +75,11 @@ Mask maskOf(SDL_Surface* raw) {
     SDL_LockSurface(s);
     for (int y = 0; y < m.h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < m.w; ++x) m.alpha[static_cast<std::size_t>(y) * m.w + x] = row[4 * x + 3];
+        for (int x = 0; x < m.w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * m.w + x;
+            m.alpha[i] = row[4 * x + 3];
+            m.rgb.insert(m.rgb.end(), row + 4 * x, row + 4 * x + 3);
+        }
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -78,6 +100,127 @@ const Mask* pictureMask(const std::string& name) {
             }
         it = cache->emplace(name, std::move(m)).first;
     }
+    return it->second ? &*it->second : nullptr;
+}
+
+// ---- captions baked into placeholder pictures ----
+
+// Texels around a caption's glyphs that belong to it: what covers them touches the caption.
+constexpr int kCaptionMargin = 6;
+// A caption's picture under it may vary this much (a gradient, a gloss), not more (a band's edge).
+constexpr double kPlainArea = 1.45;
+
+// A picture's caption texts, each drawn alone over the picture with blanks for the others.
+struct Caption {
+    struct Part {
+        std::string text;
+        Mask ink;    // alpha 255 on the text's glyphs and kCaptionMargin texels around them
+        Mask shown;  // the same with what the picture draws for it (a title band)
+    };
+    std::string shape;
+    std::vector<Part> parts;
+    Mask plain;  // the picture drawn with blank texts
+};
+
+// The caption with every text but the `keep`th (-1: none) a blank, its places kept: the
+// picture keeps what it draws for a caption (a title band) without those glyphs.
+std::string blanked(const std::string& caption, int keep, std::string* kept = nullptr, bool* placedOut = nullptr) {
+    std::string out;
+    std::size_t from = 0;
+    for (int index = 0; from <= caption.size(); ++index) {
+        const std::size_t bar = std::min(caption.find('|', from), caption.size());
+        const std::string part = caption.substr(from, bar - from);
+        const std::size_t at = part.rfind('@');
+        const bool placed = at != std::string::npos && part.find_first_not_of("0123456789.,", at + 1) == std::string::npos;
+        if (index == keep && kept) *kept = placed ? part.substr(0, at) : part;
+        if (index == keep && placedOut) *placedOut = placed;
+        out += (index ? "|" : "") + (index == keep ? part : " " + (placed ? part.substr(at) : std::string()));
+        from = bar + 1;
+    }
+    return out;
+}
+
+// Null when the picture has no caption, or a real file stands in for the placeholder.
+const Caption* captionOf(const std::string& name) {
+    static auto* specs = [] {
+        auto* m = new std::map<std::string, assetgen::PictureSpec>;
+        std::vector<assetgen::PictureSpec> all;
+        std::vector<std::string> errors;
+        assetgen::loadPictures(std::string(BW_SOURCE_DIR) + "/assets/manifest.tsv", &all, &errors);
+        for (const auto& p : all) (*m)[p.name] = p;
+        return m;
+    }();
+    static auto* cache = new std::map<std::string, std::optional<Caption>>;
+    auto it = cache->find(name);
+    if (it != cache->end()) return it->second ? &*it->second : nullptr;
+    std::optional<Caption> out;
+    const auto spec = specs->find(name);
+    const std::string real = std::string(BW_SOURCE_DIR) + "/assets/";
+    if (spec != specs->end() && !spec->second.caption.empty() &&
+        eng::AssetCatalog::shared().resolve(name).rfind(real, 0) != 0) {
+        static auto* text = [] {
+            auto* t = new assetgen::TextRenderer;
+            t->open(assetgen::GenerateOptions().fontPath);
+            return t;
+        }();
+        auto draw = [&](const std::string& caption) {
+            assetgen::PictureSpec s = spec->second;
+            s.caption = caption;
+            assetgen::Canvas canvas(s.width, s.height);
+            assetgen::drawPicture(s, canvas, *text);
+            const std::vector<std::uint8_t> px = canvas.rgba8();
+            Mask m;
+            m.w = s.width;
+            m.h = s.height;
+            for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+                m.alpha.push_back(px[i + 3]);
+                m.rgb.insert(m.rgb.end(), px.begin() + static_cast<std::ptrdiff_t>(i), px.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+            }
+            return m;
+        };
+        // Texels where two drawings differ, and kCaptionMargin around them; empty when none.
+        auto differ = [](const Mask& a, const Mask& b) {
+            Mask m;
+            m.w = a.w;
+            m.h = a.h;
+            m.alpha.assign(a.alpha.size(), 0);
+            bool any = false;
+            for (int y = 0; y < a.h; ++y)
+                for (int x = 0; x < a.w; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * a.w + x;
+                    int d = std::abs(a.alpha[i] - b.alpha[i]);
+                    for (int j = 0; j < 3; ++j) d += std::abs(a.rgb[3 * i + j] - b.rgb[3 * i + j]);
+                    if (d < 40) continue;
+                    any = true;
+                    for (int yy = std::max(0, y - kCaptionMargin); yy <= std::min(a.h - 1, y + kCaptionMargin); ++yy)
+                        for (int xx = std::max(0, x - kCaptionMargin); xx <= std::min(a.w - 1, x + kCaptionMargin); ++xx)
+                            m.alpha[static_cast<std::size_t>(yy) * a.w + xx] = 255;
+                }
+            if (!any) m.alpha.clear();
+            return m;
+        };
+        Caption c;
+        c.shape = spec->second.shape;
+        const std::string& caption = spec->second.caption;
+        c.plain = draw(blanked(caption, -1));
+        // What the picture draws for its caption besides the texts (a title band).
+        const Mask extra = differ(c.plain, draw(""));
+        const int parts = 1 + static_cast<int>(std::count(caption.begin(), caption.end(), '|'));
+        for (int k = 0; k < parts; ++k) {
+            Caption::Part part;
+            bool placed = false;
+            part.ink = differ(draw(blanked(caption, k, &part.text, &placed)), c.plain);
+            if (part.ink.alpha.empty()) continue;
+            for (char& ch : part.text)
+                if (ch == '\n') ch = ' ';
+            part.shown = part.ink;
+            if (!placed && !extra.alpha.empty())
+                for (std::size_t i = 0; i < extra.alpha.size(); ++i) part.shown.alpha[i] |= extra.alpha[i];
+            c.parts.push_back(std::move(part));
+        }
+        if (!c.parts.empty()) out = std::move(c);
+    }
+    it = cache->emplace(name, std::move(out)).first;
     return it->second ? &*it->second : nullptr;
 }
 
@@ -202,7 +345,13 @@ bool isAncestor(const eng::Node* a, const eng::Node* n) {
     return false;
 }
 
+// A '*' at either end matches any start or ending ("Ball *", "*close*").
 bool matches(const std::string& pattern, const std::string& name) {
+    if (pattern.size() > 1 && pattern.front() == '*') {
+        const std::string rest = pattern.substr(1);
+        if (rest.back() == '*') return name.find(rest.substr(0, rest.size() - 1)) != std::string::npos;
+        return name.size() >= rest.size() && name.compare(name.size() - rest.size(), rest.size(), rest) == 0;
+    }
     if (!pattern.empty() && pattern.back() == '*') return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
     return pattern == name;
 }
@@ -221,7 +370,25 @@ std::string describeNode(const eng::Node* n) {
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-enum class Kind { None, Label, TextPicture, Button };
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminanceOf(double r, double g, double b) {
+    return 0.2126 * linear(r / 255) + 0.7152 * linear(g / 255) + 0.0722 * linear(b / 255);
+}
+
+// Decorations are pictures that must be seen whole: arrows, stars, badges.
+enum class Kind { None, Label, TextPicture, Button, Decoration };
+
+bool isDecoration(const std::string& pic) {
+    for (const char* part : {"arrow", "star", "badge", "hint_no", "hint_ad", "hint_round"})
+        if (contains(pic, part)) return true;
+    return false;
+}
+
+// Stars and arrows are read by their colour against what they stand on; an empty star's
+// shadow is faint on purpose.
+bool readByColour(const std::string& pic) {
+    return (contains(pic, "star") || contains(pic, "arrow")) && !contains(pic, "shadow");
+}
 
 Kind kindOf(const eng::Node* n, const Options& o) {
     if (!drawsInk(n)) return Kind::None;
@@ -234,6 +401,7 @@ Kind kindOf(const eng::Node* n, const Options& o) {
     if (contains(pic, "btn") || contains(pic, "button")) return Kind::Button;
     for (const std::string& b : o.buttons)
         if (matches(b, pic)) return Kind::Button;
+    if (isDecoration(pic)) return Kind::Decoration;
     return Kind::None;
 }
 
@@ -287,6 +455,32 @@ eng::Rect boundsOf(const std::vector<eng::Vec2>& points) {
     return eng::Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Points of a caption's texels (its glyphs and their margin) in window space, about 2 units
+// apart; `plainLum` gets the luminance of the picture without the caption under each
+// (-1 where that is transparent).
+std::vector<eng::Vec2> captionSamples(const Item& item, const Caption& c, const Mask& ink, std::vector<double>* plainLum) {
+    std::vector<eng::Vec2> out;
+    const eng::Size size = item.node->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return out;
+    const std::optional<eng::Rect> clip = clipOf(item.node);
+    const int step = std::max(1, static_cast<int>(std::lround(2 * static_cast<float>(ink.w) / std::max(1.f, size.width))));
+    for (int y = 0; y < ink.h; y += step)
+        for (int x = 0; x < ink.w; x += step) {
+            const std::size_t i = static_cast<std::size_t>(y) * ink.w + x;
+            if (!ink.alpha[i]) continue;
+            const eng::Vec2 local{(static_cast<float>(x) + 0.5f) / static_cast<float>(ink.w) * size.width,
+                                  (1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(ink.h)) * size.height};
+            const eng::Vec2 w = item.world.apply(local);
+            if (clip && !clip->containsPoint(w)) continue;
+            out.push_back(w);
+            if (plainLum) {
+                const std::uint8_t* p = &c.plain.rgb[3 * i];
+                plainLum->push_back(c.plain.alpha[i] < 128 ? -1.0 : luminanceOf(p[0], p[1], p[2]));
+            }
+        }
+    return out;
+}
+
 std::vector<Item> drawList() {
     std::vector<Item> items;
     eng::Scene* scene = eng::Director::getInstance()->getSceneToDraw();
@@ -309,8 +503,19 @@ struct Cover {
     const eng::Node* by = nullptr;
 };
 
+bool sameCopy(const Item& a, const Item& b) {
+    const eng::Sprite* sa = asSprite(a.node);
+    const eng::Sprite* sb = asSprite(b.node);
+    if (!sa || !sb || sa->pictureName() != sb->pictureName()) return false;
+    const eng::AffineTransform &x = a.world, &y = b.world;
+    auto near = [](float p, float q) { return std::fabs(p - q) < 0.01f; };
+    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) && near(x.ty, y.ty);
+}
+
+// `children`: the node's own children count as covering it (they do for a caption baked into
+// its picture).
 Cover coverOf(const Item& item, const std::vector<eng::Vec2>& samples, const std::vector<Item>& items,
-              const Options* options) {
+              const Options* options, bool children = false) {
     Cover result;
     if (samples.empty()) return result;
     const eng::Rect box = boundsOf(samples);
@@ -323,7 +528,10 @@ Cover coverOf(const Item& item, const std::vector<eng::Vec2>& samples, const std
     };
     std::vector<Candidate> candidates;
     for (const Item& other : items) {
-        if (other.order <= item.order || !drawsInk(other.node) || isAncestor(item.node, other.node)) continue;
+        if (other.order <= item.order || !drawsInk(other.node) || (!children && isAncestor(item.node, other.node))) continue;
+        if (sameCopy(item, other)) continue;  // the same picture drawn again in the same place hides nothing
+        const eng::AffineTransform& t = other.world;
+        if (std::fabs(t.a * t.d - t.b * t.c) < 1e-6f) continue;  // scaled to nothing
         eng::Rect local(eng::Vec2(), other.node->getContentSize());
         if (const eng::Label* l = asLabel(other.node)) {
             const TextInk ink = textInk(*l);
@@ -365,22 +573,20 @@ Cover coverOf(const Item& item, const std::vector<eng::Vec2>& samples, const std
 
 // ---- contrast ----
 
-double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double luminance(double r, double g, double b) {
-    return 0.2126 * linear(r / 255) + 0.7152 * linear(g / 255) + 0.0722 * linear(b / 255);
-}
+double luminance(double r, double g, double b) { return luminanceOf(r, g, b); }
 double ratio(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
 
-// The running frame drawn without any label, in design units (one texel a unit).
+// The running frame drawn without any label (and, for `decorations`, without the stars and
+// arrows either), in design units (one texel a unit).
 class Backdrop {
 public:
-    Backdrop() : target_(static_cast<int>(kWinW), static_cast<int>(kWinH)) {
+    explicit Backdrop(bool decorations = false) : target_(static_cast<int>(kWinW), static_cast<int>(kWinH)) {
         eng::Scene* scene = eng::Director::getInstance()->getSceneToDraw();
         std::vector<eng::Node*> all;
         if (scene) eng::collectDrawOrder(scene, all, false);
         std::vector<std::pair<eng::Node*, bool>> shown;
         for (eng::Node* n : all)
-            if (asLabel(n)) {
+            if (asLabel(n) || (decorations && asSprite(n) && readByColour(asSprite(n)->pictureName()))) {
                 shown.emplace_back(n, n->isVisible());
                 n->setVisible(false);
             }
@@ -425,9 +631,44 @@ double contrastOn(const Backdrop& back, const eng::Label* label, const std::vect
     return ratios[at];
 }
 
+// The contrast of a star's or an arrow's own pixels against what lies behind them: the ratio
+// half of its drawn pixels reach (its body, not its outline).
+double pictureContrastOn(const Backdrop& back, const Item& item, const std::vector<eng::Vec2>& samples) {
+    const eng::Sprite* sprite = asSprite(item.node);
+    const Mask* mask = sprite ? pictureMask(sprite->pictureName()) : nullptr;
+    if (!mask) return 21.0;
+    const eng::AffineTransform toLocal = item.world.inverted();
+    const eng::Size size = item.node->getContentSize();
+    const eng::Color3B tint = sprite->getColor();
+    const double opacity = sprite->getOpacity() / 255.0;
+    std::vector<double> ratios;
+    for (const eng::Vec2& p : samples) {
+        double r, g, b, pr, pg, pb;
+        if (!back.at(p, &r, &g, &b)) continue;
+        const eng::Vec2 local = toLocal.apply(p);
+        float fx = local.x / size.width, fy = local.y / size.height;
+        if (sprite->isFlippedX()) fx = 1 - fx;
+        if (sprite->isFlippedY()) fy = 1 - fy;
+        if (!mask->colourAt(fx, 1.f - fy, &pr, &pg, &pb)) continue;
+        const double a = opacity * mask->at(fx, 1.f - fy);
+        const double tr = pr * tint.r / 255 * a + r * (1 - a), tg = pg * tint.g / 255 * a + g * (1 - a),
+                     tb = pb * tint.b / 255 * a + b * (1 - a);
+        ratios.push_back(ratio(luminance(tr, tg, tb), luminance(r, g, b)));
+    }
+    if (ratios.empty()) return 21.0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 std::string fixed1(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string fixed2(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
 }
 
@@ -435,6 +676,69 @@ std::string boxText(const eng::Rect& r) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.0f, %.0f)-(%.0f, %.0f)", r.minX(), r.minY(), r.maxX(), r.maxY());
     return buf;
+}
+
+// The lightest to darkest ratio of a panel's own pixels under a window box grown by
+// kCaptionMargin (a button's place): a button stands on one plain area of its panel, clear of
+// its border and title band. 21 where the panel is transparent there.
+double panelShadeUnder(const Item& panel, const eng::Rect& box) {
+    const eng::Sprite* sprite = asSprite(panel.node);
+    const Mask* mask = sprite ? pictureMask(sprite->pictureName()) : nullptr;
+    if (!mask) return 1.0;
+    const eng::AffineTransform toLocal = panel.world.inverted();
+    const eng::Size size = panel.node->getContentSize();
+    const float m = static_cast<float>(kCaptionMargin);
+    double lo = 1, hi = 0;
+    for (float y = box.minY() - m; y <= box.maxY() + m; y += 2)
+        for (float x = box.minX() - m; x <= box.maxX() + m; x += 2) {
+            const eng::Vec2 local = toLocal.apply({x, y});
+            const float fx = local.x / size.width, fy = 1.f - local.y / size.height;
+            double r, g, b;
+            if (mask->at(fx, fy) < 0.5f || !mask->colourAt(fx, fy, &r, &g, &b)) return 21.0;
+            const double l = luminance(r, g, b);
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    return hi >= lo ? ratio(hi, lo) : 1.0;
+}
+
+// A caption baked into a picture: nothing drawn after the picture (its children included)
+// touches it, and on a panel or a background it stands on one plain area, not across a band's
+// or the picture's edge.
+void checkCaption(const Item& it, const std::vector<Item>& items, const Options& options, const std::string& where,
+                  std::vector<Failure>* failures) {
+    const eng::Sprite* sprite = asSprite(it.node);
+    if (!sprite || !drawsInk(it.node) || dynamic_cast<const eng::ProgressTimer*>(it.node)) return;
+    const eng::AffineTransform& t = it.world;
+    if (std::fabs(t.a * t.d - t.b * t.c) < 1e-6f) return;  // scaled to nothing
+    const Caption* caption = captionOf(sprite->pictureName());
+    if (!caption) return;
+    for (const Caption::Part& part : caption->parts) {
+        const std::string node = describeNode(it.node) + " caption \"" + part.text + "\"";
+        const std::vector<eng::Vec2> shown = captionSamples(it, *caption, part.shown, nullptr);
+        if (shown.empty()) continue;
+        const Cover cover = coverOf(it, shown, items, &options, true);
+        if (cover.share > options.coverTolerance && cover.by)
+            failures->push_back({where, node, "touched by " + describeNode(cover.by) + " (" + fixed1(100 * cover.share) +
+                                                  "% of the caption, its band if any, and " + std::to_string(kCaptionMargin) +
+                                                  " units around them)"});
+        if (caption->shape != "panel" && caption->shape != "bg") continue;
+        std::vector<double> lum;
+        captionSamples(it, *caption, part.ink, &lum);
+        double lo = 1, hi = 0;
+        bool edge = false;
+        for (const double l : lum) {
+            if (l < 0) edge = true;
+            else {
+                lo = std::min(lo, l);
+                hi = std::max(hi, l);
+            }
+        }
+        if (edge) failures->push_back({where, node, "runs past its picture's edge"});
+        else if (ratio(hi, lo) > kPlainArea)
+            failures->push_back({where, node, "runs across an edge of its own picture (" + fixed2(ratio(hi, lo)) +
+                                                  ":1 between the lightest and darkest under it, " + fixed2(kPlainArea) + ":1 at most)"});
+    }
 }
 
 }  // namespace
@@ -457,9 +761,16 @@ std::vector<Failure> checkLayout(harness::Harness& h, const std::string& screen,
         if (b.minX() <= 1 && b.minY() <= 1 && b.maxX() >= kWinW - 1 && b.maxY() >= kWinH - 1 && !clipOf(it.node))
             from = it.order;
     }
-    std::unique_ptr<Backdrop> backdrop;
+    std::unique_ptr<Backdrop> backdrop, plainBackdrop;
+    // The popup's panels: its buttons stand inside one of them.
+    std::vector<std::pair<const Item*, eng::Rect>> panels;
+    if (from > 0)
+        for (const Item& it : items)
+            if (it.order > from && drawsInk(it.node) && asSprite(it.node) && contains(asSprite(it.node)->pictureName(), "_pop"))
+                if (const eng::Rect b = boundsOf(inkSamples(it.node, it.world)); b.size.width > 0) panels.emplace_back(&it, b);
     for (const Item& it : items) {
         if (it.order <= from) continue;
+        checkCaption(it, items, options, where, &failures);
         const Kind kind = kindOf(it.node, options);
         if (kind == Kind::None) continue;
         const std::vector<eng::Vec2> samples = inkSamples(it.node, it.world);
@@ -471,17 +782,48 @@ std::vector<Failure> checkLayout(harness::Harness& h, const std::string& screen,
         if (!parked && (box.minX() < -0.5f || box.minY() < -0.5f || box.maxX() > kWinW + 0.5f || box.maxY() > kWinH + 0.5f))
             failures.push_back({where, node, "outside the frame: drawn at " + boxText(box)});
         const Cover cover = coverOf(it, samples, items, &options);
-        if (cover.share > options.coverTolerance && cover.by)
+        // A label wholly under one button is hidden by it (a locked item's name), not cut.
+        const bool hidden = kind == Kind::Label && cover.by && cover.share >= 0.999 &&
+                            kindOf(cover.by, options) == Kind::Button;
+        if (cover.share > options.coverTolerance && cover.by && !hidden)
             failures.push_back({where, node, "covered by " + describeNode(cover.by) + " (" +
                                                  fixed1(100 * cover.share) + "% of it)"});
-        // A label the screen means to cover (a locked item's name) is not read.
-        if (kind == Kind::Label && options.minContrast > 0 && cover.meant <= options.coverTolerance) {
+        // A label the screen means to cover is not read.
+        if (kind == Kind::Label && options.minContrast > 0 && !hidden && cover.meant <= options.coverTolerance) {
             if (!backdrop) backdrop = std::make_unique<Backdrop>();
             if (backdrop->ok()) {
                 const double c = contrastOn(*backdrop, asLabel(it.node), samples, 0.05);
                 if (c < options.minContrast)
-                    failures.push_back({where, node, "contrast " + fixed1(c) + ":1 against what lies behind it (" +
+                    failures.push_back({where, node, "contrast " + fixed2(c) + ":1 against what lies behind it (" +
                                                          fixed1(options.minContrast) + ":1 wanted)"});
+            }
+        }
+        if (kind == Kind::Decoration && options.minContrast > 0 && readByColour(asSprite(it.node)->pictureName())) {
+            if (!plainBackdrop) plainBackdrop = std::make_unique<Backdrop>(true);
+            if (plainBackdrop->ok()) {
+                const double c = pictureContrastOn(*plainBackdrop, it, samples);
+                if (c < options.minContrast)
+                    failures.push_back({where, node, "contrast " + fixed2(c) + ":1 of its body against what lies behind it (" +
+                                                         fixed1(options.minContrast) + ":1 wanted)"});
+            }
+        }
+        const bool free = std::any_of(options.outsidePanel.begin(), options.outsidePanel.end(),
+                                      [&](const std::string& p) { return matches(p, nameOf(it.node)); });
+        if (kind == Kind::Button && !panels.empty() && !free) {
+            const auto holder = std::find_if(panels.begin(), panels.end(), [&](const auto& p) {
+                const eng::Rect& r = p.second;
+                return box.minX() >= r.minX() - 0.5f && box.maxX() <= r.maxX() + 0.5f && box.minY() >= r.minY() - 0.5f &&
+                       box.maxY() <= r.maxY() + 0.5f;
+            });
+            if (holder == panels.end()) {
+                std::string in;
+                for (const auto& p : panels) in += (in.empty() ? "" : ", ") + boxText(p.second);
+                failures.push_back({where, node, "outside the popup's panel: drawn at " + boxText(box) + ", panel at " + in});
+            } else if (const double r = panelShadeUnder(*holder->first, box); r > kPlainArea) {
+                failures.push_back({where, node, "stands across an edge of " + describeNode(holder->first->node) + " (" +
+                                                     fixed2(r) + ":1 between the lightest and darkest of it under the button and " +
+                                                     std::to_string(kCaptionMargin) + " units around, " + fixed2(kPlainArea) +
+                                                     ":1 at most)"});
             }
         }
     }
@@ -515,6 +857,30 @@ eng::Rect drawnBox(const eng::Node* node) {
     const std::vector<Item> items = drawList();
     const Item* it = findItem(items, node);
     return it ? boundsOf(inkSamples(node, it->world)) : eng::Rect();
+}
+
+eng::Rect shownBox(const eng::Node* node) {
+    const std::vector<Item> items = drawList();
+    const Item* it = findItem(items, node);
+    if (!it) return {};
+    std::vector<eng::Vec2> shown;
+    for (const eng::Vec2& p : inkSamples(node, it->world)) {
+        if (p.x < 0 || p.y < 0 || p.x > kWinW || p.y > kWinH) continue;
+        bool covered = false;
+        for (const Item& other : items) {
+            if (other.order <= it->order || !drawsInk(other.node) || isAncestor(node, other.node)) continue;
+            const eng::AffineTransform& t = other.world;
+            if (std::fabs(t.a * t.d - t.b * t.c) < 1e-6f) continue;
+            const std::optional<eng::Rect> clip = clipOf(other.node);
+            if (clip && !clip->containsPoint(p)) continue;
+            if (inkAt(other.node, t.inverted().apply(p)) >= 0.5f) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) shown.push_back(p);
+    }
+    return boundsOf(shown);
 }
 
 void useRealFonts() {

@@ -6,7 +6,15 @@
 // - every visible label's text and every button lies inside the frame (the 768 x 1024 window);
 // - no label or button is covered by anything drawn above it (a picture's opaque pixels, a
 //   colour layer, another label's glyphs), except its own children;
-// - every label's glyphs stand out from what is drawn behind them (contrast ratio, WCAG).
+// - every label's glyphs stand out from what is drawn behind them (contrast ratio, WCAG), and
+//   so does the body of every star and arrow;
+// - decorations that must be seen whole (arrows, stars, badges) lie inside the frame, uncovered;
+// - a caption baked into a picture (found by drawing the placeholder once without it) is not
+//   touched by anything drawn after the picture, its children included, and on a panel it
+//   stands on one plain area, clear of the title band's and the picture's edges;
+// - on a popup, every button lies inside one of its panels ("*_pop*" pictures), on one plain
+//   area of it (clear of its border, drop shade and title band).
+// A label wholly under one button is hidden by it and not read; a label partly under one is cut.
 // Nodes drawn before the topmost full-window picture (a popup's dimmer, an offer's touch
 // shield) are under it by design and not checked. Parts inside a scroll view count only where
 // the view shows them.
@@ -35,11 +43,13 @@ struct Options {
     // theme items ...). Text pictures ("*_tex.png", "*tag*") count as labels.
     std::vector<std::string> buttons;
     // Overlaps the screen means: {covered, coverer}, each a picture name or label text; a
-    // trailing '*' matches any ending ("Ball *").
+    // '*' at either end matches any start or ending ("Ball *", "*close*").
     std::vector<std::pair<std::string, std::string>> allowedCovers;
     // Nodes the screen keeps outside the frame on purpose (parked off screen until needed), each
     // a picture name or label text as above.
     std::vector<std::string> allowedOutside;
+    // Buttons a popup keeps outside its panel on purpose (a close button on its corner).
+    std::vector<std::string> outsidePanel = {"*close*"};
     double minContrast = 3.0;
     // Share of a node's drawn pixels that may be covered (anti-aliased edges).
     double coverTolerance = 0.02;
@@ -66,6 +76,10 @@ double coveredShare(const eng::Node* node, std::string* coverer = nullptr);
 // A node's drawn box in window space (a label's glyphs, a picture's opaque pixels), clipped to
 // the scroll views around it; empty when nothing of it shows.
 eng::Rect drawnBox(const eng::Node* node);
+
+// The box of what the player sees of a node: its drawn pixels inside the window that nothing
+// drawn after it covers; empty when none.
+eng::Rect shownBox(const eng::Node* node);
 
 // Labels need real sizes: installs the font measurer (once per process).
 void useRealFonts();

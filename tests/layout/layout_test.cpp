@@ -27,7 +27,7 @@ TEST_P(EveryScreen, FitsTheFrameUncoveredAndReadable) {
     if (const char* dir = std::getenv("BW_LAYOUT_SHOTS")) {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::string file = name.substr(name.find('/') + 1);
-        eng::render::renderToPng(int(kFrames[frame].width) / 2, int(kFrames[frame].height) / 2, std::string(dir) + "/" + file + ".png");
+        eng::render::renderToPng(int(kFrames[frame].width), int(kFrames[frame].height), std::string(dir) + "/" + file + ".png");
     }
     const std::vector<Failure> failures = checkLayout(h, screen.name, screen.options);
     EXPECT_TRUE(failures.empty()) << describe(failures);

@@ -1,6 +1,7 @@
 // What the player must see on every frame size: the round home buttons whole, the theme
 // popup's tabs readable (and its panel no tab), "GAME MODE" clear of its buttons, every mode's
-// count readable, the theme items' names readable and a finished tube's burst.
+// count readable, the theme items' names readable, a finished tube's burst, and the leaf frame
+// on the Number Puzzle board kept to its top panel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,6 +129,23 @@ TEST_P(MustHold, ThemeItemNamesAreReadable) {
         tap(*h, "b_tag_btn.png");
         h->advance(1.0);
     }
+}
+
+// The home menu's leaf frame also lies on the Number Puzzle board's top panel: there the player
+// sees nothing of it below the panel's band (no sides hanging down and stopping mid-screen).
+TEST_P(MustHold, TheNumberBoardShowsTheLeafFrameOnlyOnItsTopPanel) {
+    toHome(*h);
+    tap(*h, "ms_number_p_icon.png");
+    h->advance(1.5);
+    tap(*h, "0_open.png");
+    waitFor(*h, [this] { return h->host().findVisible("tips_btn.png") != nullptr; }, 4.0, 1.6);
+    eng::Node* leaf = shown("ui_panel_leaf.png");
+    eng::Node* panel = shown("ui_panel.png");
+    ASSERT_TRUE(leaf && panel);
+    const eng::Rect seen = shownBox(leaf), band = drawnBox(panel);
+    if (seen.size.width <= 0) return;  // nothing of it shows
+    EXPECT_GE(seen.minY(), band.minY() - 2) << "the leaf frame shows from y " << seen.minY() << ", the top panel's band ends at "
+                                            << band.minY();
 }
 
 // Particles of the running scene's emitters named `file`.

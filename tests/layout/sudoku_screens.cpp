@@ -1,6 +1,6 @@
 // The Sudoku screens and popups in the layout check, each reached as a player gets there from
-// the home menu: the difficulty popup, the rules screen, the board, its game-over offer and
-// the level complete.
+// the home menu: the difficulty popup, the rules screen, the board (with a wrong and a right
+// digit on the selected cell), its game-over offer and the level complete.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +81,34 @@ LAYOUT_SCREEN("Sudoku rules screen",
 LAYOUT_SCREEN("Sudoku board", [](harness::Harness& h) { toBoard(h, 0); }, kBoard);
 
 LAYOUT_SCREEN("Sudoku board, hardest", [](harness::Harness& h) { toBoard(h, 2); }, kBoard);
+
+// The first empty cell of a fresh board given a digit, shown on it as the selected cell:
+// `right` entered, then another cell selected and this one again.
+void digitOnSelectedCell(harness::Harness& h, bool right) {
+    Sudoku* board = toBoard(h, 0);
+    ASSERT_NE(board, nullptr);
+    const std::vector<Cell> todo = hiddenCells(board);
+    ASSERT_GE(todo.size(), 2u);
+    const Cell cell = todo[0];
+    enter(h, board, cell.r, cell.c, right ? cell.digit : cell.digit % 9 + 1);
+    if (right)
+        for (const Cell& next : {todo[1], cell}) {
+            h.advance(0.5);
+            waitIdle(h, board->cellBox[next.r][next.c]);
+            tapNode(h, board->cellBox[next.r][next.c]);
+        }
+    h.advance(0.5);
+    EXPECT_EQ(board->selectedRow, cell.r);
+    EXPECT_EQ(board->selectedCol, cell.c);
+    EXPECT_EQ(board->cellBox[cell.r][cell.c]->pictureName(), "s_box_3_select.png");
+}
+
+// A digit on the selected cell: a wrong one in red, a right one in brown.
+LAYOUT_SCREEN("Sudoku board, a wrong digit in the selected cell",
+              [](harness::Harness& h) { digitOnSelectedCell(h, false); }, kBoard);
+
+LAYOUT_SCREEN("Sudoku board, a right digit in the selected cell",
+              [](harness::Harness& h) { digitOnSelectedCell(h, true); }, kBoard);
 
 LAYOUT_SCREEN("Sudoku game-over offer",
               [](harness::Harness& h) {

@@ -1,5 +1,6 @@
 // The exit confirmation over a bare screen and over the home menu: its entry, No, Back, Yes
 // and where Yes leads for each running puzzle.
+#include "blockmove/LevelBlockMove.h"
 #include "common/ExitGame.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
@@ -163,7 +164,7 @@ TEST_F(ExitGameTest, YesFadesToWhereTheRunningPuzzleLeads) {
         {"Number Puzzle", &isNumberPzl, nullptr},
         {"Sudoku", &isSudoku, nullptr},
         {"no puzzle", nullptr, "ExitGame: no puzzle is running, going home"},
-        {"Block Move", &isBlockMovePzl, "ExitGame: no Block Move level list, going home"},
+        {"Block Move", &isBlockMovePzl, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +172,7 @@ TEST_F(ExitGameTest, YesFadesToWhereTheRunningPuzzleLeads) {
         openBare();
         isBallSort = isBlockMovePzl = isNumberPzl = isSudoku = false;
         if (c.flag) *c.flag = true;
+        whichLevel = 2;  // the Block Move pack the board was opened from
         ExitGame* p = open(bare_);
         const std::size_t taps = effects("tap wood level.mp3");
         tapNode(p->yesBtn);
@@ -184,23 +186,26 @@ TEST_F(ExitGameTest, YesFadesToWhereTheRunningPuzzleLeads) {
         EXPECT_DOUBLE_EQ(fade->getDuration(), 1.0);
         EXPECT_EQ(p->yesBtn->getNumberOfRunningActions(), 1u);  // the press runs on beside the fade
 
-        const bool home = shell::layerIn<MainScreen>(fade) != nullptr;
-        if (c.flag == &isBlockMovePzl && !home) {
-            // The level list is built: that is where Yes led. Its init switches touches on
-            // at once (the fade holds them back until it is in).
-            EXPECT_FALSE(eng::logs::contains(c.log));
-            EXPECT_TRUE(inputAfterTap);
-        } else {
-            EXPECT_TRUE(home);
-            EXPECT_FALSE(inputAfterTap);
-            if (c.log) {
-                EXPECT_TRUE(eng::logs::contains(c.log));
-            }
+        const bool blockMove = c.flag == &isBlockMovePzl;
+        // Block Move leads back to the level list of its pack, whose init switches touches on
+        // at once (the fade holds them back until it is in); the others go home.
+        EXPECT_EQ(shell::layerIn<MainScreen>(fade) != nullptr, !blockMove);
+        EXPECT_EQ(inputAfterTap, blockMove);
+        if (c.log) {
+            EXPECT_TRUE(eng::logs::contains(c.log));
         }
         wait(1.1);
         EXPECT_FALSE(d->isInTransition());
         EXPECT_FALSE(popupOpen());  // it went with the old scene
-        if (home) {
+        if (blockMove) {
+            LevelBlockMove* list = running<LevelBlockMove>();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->pack(), 2);
+            wait(1.0);
+            EXPECT_TRUE(inputOn());  // the list takes taps and the back key
+            EXPECT_TRUE(list->isKeypadEnabled());
+            EXPECT_FALSE(isPushScene);
+        } else {
             EXPECT_NE(running<MainScreen>(), nullptr);
         }
     }

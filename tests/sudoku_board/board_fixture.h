@@ -116,10 +116,9 @@ protected:
         waitIdle(digitButton(d));
         tapNode(digitButton(d));
     }
-    // Fills every hidden cell with its solution by taps, the digits taken in turn so that no
-    // button waits out its own animation; the last entry wins the board.
-    void solveByTaps() {
-        std::vector<Cell> todo = hiddenCells();
+    // Fills `todo` with their solutions by taps, the digits taken in turn so that no button
+    // waits out its own animation.
+    void fillByTaps(std::vector<Cell> todo) {
         std::stable_sort(todo.begin(), todo.end(), [&](Cell a, Cell b) {
             auto rank = [&](Cell x) {
                 int n = 0;
@@ -133,6 +132,8 @@ protected:
         });
         for (Cell cell : todo) enter(cell.r, cell.c, solution(cell.r, cell.c));
     }
+    // Every hidden cell; the last entry wins the board.
+    void solveByTaps() { fillByTaps(hiddenCells()); }
     void pressHint() { tapNode(board->hintBtn); }
     void pressBack() { tapNode(board->backBtn); }
 

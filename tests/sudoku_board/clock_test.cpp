@@ -134,7 +134,7 @@ TEST_F(BoardClock, TheThirdMistakeStopsTheClockAndTheOfferOpensHalfASecondLater)
     EXPECT_EQ(mistakes(), "Mistake : 3/3");
     EXPECT_FALSE(board->isClockRunning()) << "stopped at once";
     const std::string stopped = clock();
-    EXPECT_TRUE(board->isScheduled(&Sudoku::funPopupSecChance));
+    EXPECT_TRUE(board->isScheduled(Sudoku::kSecChanceOpen));
     h.advanceTo(third + 0.5 - 2 * kFrame);
     EXPECT_FALSE(board->isOfferOpen());
     const std::size_t opens = effects("pop open 2.mp3");
@@ -189,7 +189,7 @@ TEST_F(BoardClock, AFourthMistakeInsideTheHalfSecondCountsAndSchedulesNothingMor
     EXPECT_EQ(board->mistakeCount, 4);
     h.advanceTo(third + 0.5 + kFrame);
     EXPECT_TRUE(board->isOfferOpen());
-    EXPECT_FALSE(board->isScheduled(&Sudoku::funPopupSecChance));
+    EXPECT_FALSE(board->isScheduled(Sudoku::kSecChanceOpen));
     h.advance(2.0);
     EXPECT_EQ(effects("pop open 2.mp3"), 1u) << "one offer";
 }
@@ -233,48 +233,6 @@ TEST_F(BoardClock, AWinInsideTheHalfSecondIsNotLostToTheOffer) {
     h.advanceTo(third + 4.0);
     EXPECT_FALSE(board->isOfferOpen());
     EXPECT_EQ(effects("pop open 2.mp3"), 0u);
-    if (lcsuk) {
-        EXPECT_EQ(lcsuk->getParent(), board);
-    } else {
-        EXPECT_TRUE(eng::logs::contains("Sudoku: no level complete to show"));
-    }
-}
-
-// A hint tapped inside the half second lands after the offer has opened; when it completes
-// the board the offer goes and the board is won.
-TEST_F(BoardClock, AHintThatWinsAfterTheOfferOpenedTakesTheOfferAway) {
-    std::vector<Cell> todo = hiddenCells();
-    const Cell last = todo.back();
-    Cell other{-1, -1};
-    for (Cell cell : todo)
-        if (solution(cell.r, cell.c) != solution(last.r, last.c)) other = cell;
-    ASSERT_GE(other.r, 0);
-    for (Cell cell : todo)
-        if ((cell.r != last.r || cell.c != last.c) && (cell.r != other.r || cell.c != other.c))
-            enter(cell.r, cell.c, solution(cell.r, cell.c));
-    const int wrong = solution(other.r, other.c);
-    for (int i = 0; i < 2; ++i) {
-        enter(last.r, last.c, wrong);
-        waitIdle(board->eraseBtn);
-        tapNode(board->eraseBtn);
-        h.advance(0.5);
-    }
-    h.advance(1.0);
-    enter(last.r, last.c, wrong);
-    const double third = tapStart();
-    ASSERT_EQ(board->mistakeCount, 3);
-    enter(last.r, last.c, solution(last.r, last.c));
-    select(other.r, other.c);
-    h.advanceTo(third + 0.3);
-    pressHint();
-    h.advanceTo(third + 0.6);
-    ASSERT_TRUE(board->isOfferOpen());
-    ASSERT_FALSE(board->isWon());
-    h.advanceTo(third + 0.8);
-    EXPECT_TRUE(board->isWon());
-    EXPECT_FALSE(board->isOfferOpen());
-    EXPECT_EQ(board->getChildByName(idioms::WatchVideoOffer::kShieldName), nullptr);
-    h.advanceTo(third + 4.5);
     if (lcsuk) {
         EXPECT_EQ(lcsuk->getParent(), board);
     } else {

@@ -1,5 +1,8 @@
 // The hint button: what a hint fixes and reveals, when it is charged, the video badge at an
-// empty stock and the hint video earned and not completed.
+// empty stock and the hint video earned and not completed; and the free-hint offer, which
+// nothing on the board opens, opened by the tests.
+#include <functional>
+
 #include "board_fixture.h"
 
 namespace sudokutest {
@@ -155,6 +158,10 @@ class HintVideo : public BoardHints {
 protected:
     void SetUp() override {
         BoardHints::SetUp();
+        spendTheHint();
+    }
+    // The board's one hint, spent: the video badge shows.
+    void spendTheHint() {
         const Cell s = hiddenWithOthers(2);
         select(s.r, s.c);
         hint();
@@ -227,6 +234,130 @@ TEST_F(BoardHints, AHintThatCompletesTheBoardWinsIt) {
     EXPECT_EQ(stock(), 0);
     h.advance(3.6);
     EXPECT_EQ(Time, board->elapsedSeconds);
+}
+
+// ---- the free-hint offer (opened by the tests: nothing on the board opens it) ----
+
+class FreeHintOffer : public HintVideo {
+protected:
+    // Opens the offer and waits out its pop-in (the buttons settle 0.6 s after it opens).
+    void openOffer() {
+        board->funHintPopup();
+        ASSERT_TRUE(board->isHintOfferOpen());
+        h.advance(0.6 + 2 * kFrame);
+    }
+    std::shared_ptr<idioms::WatchVideoOffer> offer() const { return board->hintOffer; }
+};
+
+TEST_F(FreeHintOffer, OpensOverTheBoardWithTheClockRunningAndIgnoresTapsWhileItPopsIn) {
+    const std::size_t opens = effects("pop open 2.mp3");
+    board->funHintPopup();
+    ASSERT_TRUE(board->isHintOfferOpen());
+    EXPECT_EQ(effects("pop open 2.mp3"), opens + 1);
+    eng::Sprite* panel = offer()->panel();
+    EXPECT_EQ(panel->pictureName(), "exit_pop.png");
+    EXPECT_EQ(panel->getPosition(), eng::Vec2(384, 650));
+    EXPECT_EQ(panel->getLocalZOrder(), 150);
+    ASSERT_EQ(panel->getChildrenCount(), 2u);
+    EXPECT_EQ(static_cast<eng::Sprite*>(panel->getChildren()[0])->pictureName(), "free_hint_tex.png");
+    EXPECT_EQ(static_cast<eng::Sprite*>(panel->getChildren()[1])->pictureName(), "w_free_hint_tex.png");
+    EXPECT_EQ(offer()->watchButton()->getPosition(), eng::Vec2(384, 530));
+    EXPECT_EQ(offer()->closeButton()->getPosition(), eng::Vec2(685, 810));
+    EXPECT_EQ(offer()->buttonsMenu()->getLocalZOrder(), 250);
+    EXPECT_EQ(offer()->shieldMenu()->getLocalZOrder(), 150);
+    EXPECT_FALSE(board->isKeypadEnabled());
+    EXPECT_FALSE(isPushScene);
+    EXPECT_TRUE(board->isClockRunning());
+
+    h.advance(0.2);
+    tapNode(offer()->watchButton());  // still popping in
+    h.advance(1.5);
+    EXPECT_TRUE(board->isHintOfferOpen());
+    EXPECT_EQ(videos(), 0u);
+    // The shield keeps the board's cells and buttons from the taps.
+    const Cell cell = hiddenCells().front();
+    tapNode(box(cell.r, cell.c));
+    EXPECT_NE(board->selectedRow * 9 + board->selectedCol, cell.r * 9 + cell.c);
+}
+
+// The three ways it ends: a video earned flies a hint to the button, one not completed and the
+// close button give nothing; each leaves the board taking input again.
+TEST_F(FreeHintOffer, EndsEarnedNotCompletedOrClosed) {
+    const struct {
+        const char* name;
+        bool watch;
+        Report report;
+        std::size_t videos;
+        int stock;
+    } endings[] = {
+        {"earned", true, Report::Earned, 1, 1},
+        {"not completed", true, Report::NotCompleted, 1, 0},
+        {"closed", false, Report::Earned, 0, 0},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        open(2);
+        spendTheHint();
+        openOffer();
+        const std::size_t videosBefore = videos(), collects = effects("collect.mp3");
+        videoWill(e.report);
+        tapNode(e.watch ? offer()->watchButton() : offer()->closeButton());
+        const double tapped = tapStart();
+        h.advanceTo(tapped + 1.0 - 2 * kFrame);
+        EXPECT_TRUE(board->isHintOfferOpen()) << "gone 1.0 s after the tap";
+        EXPECT_EQ(videos(), videosBefore) << "asked once the offer has gone";
+        h.advanceTo(tapped + 1.0 + 2 * kFrame);
+        EXPECT_FALSE(board->isHintOfferOpen());
+        EXPECT_TRUE(board->isKeypadEnabled());
+        EXPECT_EQ(videos(), videosBefore + e.videos);
+        if (e.watch) {
+            const double result = waitForResult(Sudoku::kHintPoll);
+            h.advanceTo(result + 1.8 + 2 * kFrame);
+        }
+        EXPECT_EQ(stock(), e.stock);
+        EXPECT_EQ(effects("collect.mp3"), collects + (e.stock > 0 ? 1u : 0u));
+        if (e.stock > 0) {
+            expectCountBadge("1");
+        } else {
+            EXPECT_EQ(board->videoBadge->getScale(), 1.f) << "still the video badge";
+        }
+        EXPECT_TRUE(eng::EventDispatcher::shared().isEnabled());
+        h.advance(2.5);
+        const Cell cell = hiddenCells().front();
+        tapNode(box(cell.r, cell.c));
+        EXPECT_EQ(board->selectedRow * 9 + board->selectedCol, cell.r * 9 + cell.c) << "the board takes taps";
+    }
+}
+
+// One popup or offer at a time: the free-hint offer does not open over the exit popup, the
+// game-over offer, another free-hint offer or a won board.
+TEST_F(FreeHintOffer, OpensOverNothingElse) {
+    const struct {
+        const char* over;
+        std::function<void()> arrange;
+        const char* refusal;
+    } cases[] = {
+        {"the exit popup", [this] { h.back(); }, "Sudoku free-hint offer: refused, isPushScene is set"},
+        {"the game-over offer", [this] {
+             threeMistakes();
+             waitOfferIn();
+         },
+         "Sudoku free-hint offer: refused, the game is over"},
+        {"a free-hint offer", [this] { openOffer(); }, "Sudoku free-hint offer: refused, a popup is open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        open(2);
+        eng::logs::clear();
+        c.arrange();
+        const std::size_t opens = effects("pop open 2.mp3");
+        const auto before = board->hintOffer;
+        board->funHintPopup();
+        EXPECT_TRUE(eng::logs::contains(c.refusal));
+        EXPECT_EQ(board->hintOffer, before);
+        EXPECT_EQ(effects("pop open 2.mp3"), opens);
+        EXPECT_EQ(idioms::openPopupsOn(board).size(), 1u);
+    }
 }
 
 }  // namespace

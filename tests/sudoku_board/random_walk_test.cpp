@@ -1,8 +1,12 @@
-// A long random walk of taps and back presses over the Sudoku board and everything it opens
-// (the exit popup, the difficulty popup, the rules screen, the game-over offer, the hint
-// video, the level complete), with videos earned, not completed or never answered at random.
-// Now and then the walk plays the board out by taps or makes three mistakes on purpose, so
-// the win and the offer come up often. It must never crash and never leave input dead:
+// Random walks of taps and back presses over the Sudoku board and everything it opens (the
+// exit popup, the difficulty popup, the rules screen, the game-over offer, the hint video, the
+// level complete), with videos earned, not completed or never answered at random, one walk
+// per seed of a list. Now and then a walk plays the board out by taps or makes three mistakes
+// on purpose, so the win and the offer come up often. It must never crash and never leave
+// input dead; every frame:
+//  - at most one popup or offer is open, and after every screen change input comes back
+//    within the screen's entry delay (the checks every walk shares);
+//  - the hint stock is never negative;
 //  - the event dispatcher is never off for longer than any screen keeps it off;
 //  - isPushScene never stays set on a board with nothing open over it;
 //  - the game-over offer never shows over a won board;
@@ -23,7 +27,12 @@
 namespace sudokutest {
 namespace {
 
-constexpr int kSteps = 20000;
+// Steps per seed: every seed of the list sees a win, the offer and each screen the board opens,
+// and the list stays a few seconds under the sanitizers.
+constexpr int kSteps = 6000;
+constexpr unsigned kSeeds[] = {20240612u, 1u, 2u, 3u, 4u, 5u};
+// The entry delay of every screen the walk reaches (board, rules screen, home menu).
+constexpr double kEntryDelay = 1.0;
 constexpr double kMaxInputOff = 10.0;  // longer than any screen keeps input off
 constexpr double kMaxPauseFlag = 5.0;  // longer than any entry lock or the win's 3.5 s
 
@@ -58,9 +67,10 @@ bool popupOn(const eng::Node* board) {
     return false;
 }
 
-class SudokuWalk : public SudokuTest {
+class SudokuWalk : public SudokuTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override {
+        rng_.seed(harness::walkSeed(GetParam()));
         eng::rnd::useDeterministic(rng_());
         offSince_ = flagSince_ = h.time();
         openBoard();
@@ -108,6 +118,8 @@ protected:
     // ---- the watch, every frame ----
     void watch() {
         const double now = h.time();
+        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke);
+        if (stock() < 0) fail("the hint stock went negative: " + std::to_string(stock()));
         const bool dispatcher = eng::EventDispatcher::shared().isEnabled();
         if (dispatcher) offSince_ = now;
         if (now - offSince_ > kMaxInputOff) fail("the event dispatcher stayed off");
@@ -291,7 +303,8 @@ protected:
         return false;
     }
 
-    std::mt19937 rng_{std::getenv("BW_WALK_SEED") ? unsigned(std::strtoul(std::getenv("BW_WALK_SEED"), nullptr, 10)) : 20240612u};
+    std::mt19937 rng_;
+    harness::WalkInvariants invariants_{kEntryDelay};
     double offSince_ = 0, flagSince_ = 0, lastTick_ = 0;
     int ticks_ = 0;
     Sudoku* watched_ = nullptr;
@@ -304,7 +317,7 @@ protected:
     Where last_ = Where::None;
 };
 
-TEST_F(SudokuWalk, TwentyThousandTapsAndBacksLeaveInputAlive) {
+TEST_P(SudokuWalk, TapsAndBacksLeaveInputAlive) {
     while (taps_ + backs_ < kSteps && !failed_) {
         if (rng_() % 8 == 0) scriptVideo();
         randomStep();
@@ -323,8 +336,12 @@ TEST_F(SudokuWalk, TwentyThousandTapsAndBacksLeaveInputAlive) {
 
     wait(5.0);
     EXPECT_TRUE(guidedSelect()) << "no cell could be selected by taps after the walk\n" << h.host().dump();
-    std::printf("walk: %d taps, %d backs, %d boards played out, %.0f s of play\n", taps_, backs_, playedOut_, h.time());
+    std::printf("walk %u: %d taps, %d backs, %d boards played out, %ld frames with the offer, %.0f s of play\n",
+                GetParam(), taps_, backs_, playedOut_, seenOffers_, h.time());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SudokuWalk, ::testing::ValuesIn(kSeeds),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace sudokutest

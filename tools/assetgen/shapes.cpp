@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace assetgen {
 namespace {
@@ -39,10 +40,12 @@ std::function<Col(V2)> gradient(Col c, float top, float bottom, float y0, float 
 }
 
 // A glossy rounded body: drop shade, gradient fill, border and a highlight on the upper half.
-void glossyRoundBox(Canvas& cv, Box b, float r, Col c, float border) {
+// `gloss` false: no highlight (a backdrop seen through gaps, where its edge would show).
+void glossyRoundBox(Canvas& cv, Box b, float r, Col c, float border, bool gloss = true) {
     const V2 ctr{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
     const V2 half{(b.x1 - b.x0) / 2, (b.y1 - b.y0) / 2};
-    const float shade = std::max(2.f, half.y * 0.08f);
+    // At most 10 deep: on a big panel a deeper shade eats the room its buttons stand on.
+    const float shade = std::clamp(half.y * 0.08f, 2.f, 10.f);
     cv.fillSolid([&](V2 p) { return sdRoundBox(p, ctr + V2{0, shade * 0.5f}, V2{half.x, half.y - shade * 0.5f}, r); },
                  withAlpha(darken(c, 0.55f), c.a));
     const V2 bodyHalf{half.x, half.y - shade * 0.5f};
@@ -51,6 +54,7 @@ void glossyRoundBox(Canvas& cv, Box b, float r, Col c, float border) {
     cv.fill(body, gradient(c, 0.22f, 0.12f, b.y0, b.y1));
     if (border > 0) cv.fillSolid([&](V2 p) { const float d = body(p); return std::max(d, -d - border); },
                                  withAlpha(darken(c, 0.45f), c.a));
+    if (!gloss) return;
     const float inset = border + std::max(2.f, half.y * 0.1f);
     cv.fillSolid(
         [&](V2 p) {
@@ -149,11 +153,12 @@ void drawArrow(Canvas& cv, Box b, const std::string& dir, Col c) {
     cv.fill([&](V2 p) { return sdPolygon(p, pts); }, gradient(c, 0.25f, 0.1f, b.y0, b.y1));
 }
 
-void drawStar(Canvas& cv, V2 c, float r, Col col) {
+// `outline` false: a small star on a dark well, where a dark outline would only blur it.
+void drawStar(Canvas& cv, V2 c, float r, Col col, bool outline = true) {
     const auto pts = starPoints(c, r, r * 0.46f, 5);
     const float border = std::max(1.5f, r * 0.07f);
     cv.fill([&](V2 p) { return sdPolygon(p, pts); }, gradient(col, 0.3f, 0.15f, c.y - r, c.y + r));
-    cv.fillSolid([&](V2 p) { const float d = sdPolygon(p, pts); return std::max(d, -d - border); }, darken(col, 0.45f));
+    if (outline) cv.fillSolid([&](V2 p) { const float d = sdPolygon(p, pts); return std::max(d, -d - border); }, darken(col, 0.45f));
 }
 
 // Background fill with a pattern; also used for skin previews.
@@ -225,26 +230,31 @@ float sdLeaf(V2 p, V2 c, float length, float width, float angle) {
     return sdEllipse(q, V2{0, 0}, V2{length / 2, width / 2});
 }
 
-// The home menu's frame over its list. Stretched 1.21 (phone) / 1.45 (tall) in height, it
-// frames the list while leaving the entries and the round buttons below it free: a thin
-// top bar (the top entry starts 7 units under the frame's top on a phone), the leaves in the
-// corners only (the entries span x 84..684), narrow side bars and a bottom bar flush with the
-// picture's edge.
+// The home menu's frame over its list, also laid on the Number Puzzle board's top panel.
+// Stretched 1.21 (phone) / 1.45 (tall) in height on the home menu, it frames the list while
+// leaving the entries and the round buttons below it free: a thin top bar (the top entry
+// starts 7 units under the frame's top on a phone), a bottom bar flush with the picture's
+// edge, corner brackets 24 in from the sides and leaves in the corners only (the entries span
+// x 84..684). On the board only its lower 480 units come into the frame, the lower 290 of them
+// behind the board (drawn from x 17 to 751): so no side runs down the middle, and the bottom
+// bar, its brackets and its leaves keep inside x 24..744.
 void drawLeafFrame(Canvas& cv, float W, float H, Col c) {
-    const float top = 5, side = 16, bottom = 10;
+    const float top = 5, side = 16, bottom = 10, bracket = 110, inset = 24;
     auto bars = [&](V2 p) {
-        const float outer = sdRoundBox(p, V2{W / 2, H / 2}, V2{W / 2, H / 2}, 6);
-        const float inner = sdRoundBox(p, V2{W / 2, top + (H - top - bottom) / 2},
-                                       V2{W / 2 - side, (H - top - bottom) / 2}, 4);
-        return std::max(outer, -inner);
+        const float topBar = sdRoundBox(p, V2{W / 2, top / 2}, V2{W / 2 - inset, top / 2}, 2);
+        const float topSides = std::min(sdRoundBox(p, V2{inset + side / 2, bracket / 2}, V2{side / 2, bracket / 2}, 4),
+                                        sdRoundBox(p, V2{W - inset - side / 2, bracket / 2}, V2{side / 2, bracket / 2}, 4));
+        const float bottomBar = sdRoundBox(p, V2{W / 2, H - bottom / 2}, V2{W / 2 - inset, bottom / 2}, 3);
+        const float bottomSides =
+            std::min(sdRoundBox(p, V2{inset + side / 2, H - bracket / 2}, V2{side / 2, bracket / 2}, 4),
+                     sdRoundBox(p, V2{W - inset - side / 2, H - bracket / 2}, V2{side / 2, bracket / 2}, 4));
+        return std::min({topBar, topSides, bottomBar, bottomSides});
     };
     cv.fill(bars, [&](V2 p) {
         const float g = std::sin(p.y * 0.21f + 2.f * std::sin(p.x * 0.05f));
         return g > 0 ? lighten(c, g * 0.12f) : darken(c, -g * 0.15f);
     });
-    cv.stroke([&](V2 p) { return sdRoundBox(p, V2{W / 2, top + (H - top - bottom) / 2},
-                                           V2{W / 2 - side, (H - top - bottom) / 2}, 4); },
-              1.5f, darken(c, 0.55f));
+    cv.stroke(bars, 1.5f, darken(c, 0.55f));
 
     const Col g1{0.18f, 0.52f, 0.20f, 1}, g2{0.34f, 0.68f, 0.26f, 1};
     auto leaf = [&](V2 at, float length, float angle, Col g) {
@@ -255,7 +265,8 @@ void drawLeafFrame(Canvas& cv, float W, float H, Col c) {
         cv.fillSolid([&](V2 p) { return sdSegment(p, at - d, at + d, 0.9f); }, darken(g, 0.35f));
     };
     const float pi = 3.14159265f;
-    // Corner clusters, mirrored left and right, all within 76 of the picture's side.
+    // Corner clusters, mirrored left and right, all within 76 of the picture's side; the
+    // bottom ones at least 24 from it.
     for (int s = 0; s < 2; ++s) {
         auto x = [&](float fromSide) { return s ? W - fromSide : fromSide; };
         auto a = [&](float angle) { return s ? pi - angle : angle; };
@@ -263,10 +274,8 @@ void drawLeafFrame(Canvas& cv, float W, float H, Col c) {
         leaf({x(46), 44}, 48, a(0.95f), g1);
         leaf({x(20), 62}, 46, a(1.45f), g2);
         leaf({x(40), 88}, 40, a(1.15f), g1);
-        leaf({x(26), H - 30}, 46, a(-0.6f), g1);
-        leaf({x(44), H - 48}, 40, a(-1.05f), g2);
-        // A few along the side bar.
-        for (int i = 1; i <= 4; ++i) leaf({x(9), H * 0.2f * static_cast<float>(i)}, 30, a(1.2f + 0.3f * (i % 2)), (i % 2) ? g1 : g2);
+        leaf({x(50), H - 30}, 40, a(-0.6f), g1);
+        leaf({x(60), H - 52}, 34, a(-1.05f), g2);
     }
 }
 
@@ -299,7 +308,7 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
         const float top = param.rfind("clear", 0) == 0 ? std::strtof(param.c_str() + 5, nullptr) : 0.f;
         const float r = std::min(W, H - top) * 0.07f;
         const V2 pc{W / 2, (top + H) / 2};
-        glossyRoundBox(cv, {3, 3 + top, W - 3, H - 3}, r, c, std::max(4.f, m * 0.015f));
+        glossyRoundBox(cv, {3, 3 + top, W - 3, H - 3}, r, c, std::max(4.f, m * 0.015f), param != "flat");
         cv.fillSolid([&](V2 p) { return std::fabs(sdRoundBox(p, pc, V2{W / 2 - 16, (H - top) / 2 - 16}, r * 0.7f)) - 1.5f; },
                      withAlpha(lighten(c, 0.45f), 0.7f));
         if (param == "pack") {
@@ -313,10 +322,12 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
         for (const auto& part : splitCaption(s.caption)) unplaced = unplaced || !part.placed;
         const float band = std::min(H * 0.15f, 90.f);
         if (unplaced) {
+            // The title keeps 8 units inside its band, so that nothing touches the band's edge.
             const Col bandCol = darken(c, 0.25f);
-            cv.fill([&](V2 p) { return sdRoundBox(p, V2{W / 2, 14 + band / 2}, V2{W * 0.36f, band / 2}, band * 0.3f); },
-                    gradient(bandCol, 0.15f, 0.1f, 14, 14 + band));
-            capArea = {W * 0.16f, 16, W * 0.84f, 12 + band};
+            const float y0 = top + 14;
+            cv.fill([&](V2 p) { return sdRoundBox(p, V2{W / 2, y0 + band / 2}, V2{W * 0.36f, band / 2}, band * 0.3f); },
+                    gradient(bandCol, 0.15f, 0.1f, y0, y0 + band));
+            capArea = {W * 0.14f + 12, y0 + 8, W * 0.86f - 12, y0 + band - 8};
             capBg = bandCol;
         }
     } else if (shape == "frame") {
@@ -361,6 +372,11 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
     } else if (shape == "tile") {
         glossyRoundBox(cv, {2, 2, W - 2, H - 2}, m * 0.16f, c, std::max(2.f, m * 0.03f));
         if (param == "lock") drawPadlock(cv, {W * 0.28f, H * 0.2f, W * 0.72f, H * 0.72f}, Col{0.95f, 0.75f, 0.2f, 1});
+        if (param == "stars") {  // a dark well under the gold stars (x 0.12 .. 0.85 w, 0.31 h up)
+            const V2 wc{W * 0.485f, H * 0.69f}, wh{W * 0.37f, H * 0.135f};
+            cv.fillSolid([&](V2 p) { return sdRoundBox(p, wc, wh + V2{1.5f, 1.5f}, wh.y); }, darken(c, 0.85f));
+            cv.fill([&](V2 p) { return sdRoundBox(p, wc, wh, wh.y); }, gradient(darken(c, 0.7f), 0.f, 0.15f, wc.y - wh.y, wc.y + wh.y));
+        }
         if (param == "done") {  // a green tick in the lower right corner, clear of the number
             const Col tick{0.15f, 0.6f, 0.2f, 1};
             const V2 a{W * 0.72f, H * 0.8f}, b{W * 0.78f, H * 0.86f}, e{W * 0.88f, H * 0.72f};
@@ -376,7 +392,11 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
         capArea = {W * 0.12f, H * 0.12f, W * 0.88f, H * 0.82f};
     } else if (shape == "cell") {
         cv.fillSolid([](V2) { return -1.f; }, c);
-        cv.fillSolid([&](V2 p) { return -sdRoundBox(p, C, V2{W / 2 - 2, H / 2 - 2}, 0); }, darken(c, 0.35f));
+        // "select": a pale fill that keeps a red digit readable, marked by a dark frame.
+        const bool select = param == "select";
+        const float edge = select ? std::max(4.f, m * 0.07f) : 2.f;
+        cv.fillSolid([&](V2 p) { return -sdRoundBox(p, C, V2{W / 2 - edge, H / 2 - edge}, 0); },
+                     select ? Col{0.09f, 0.27f, 0.55f, 1} : darken(c, 0.35f));
     } else if (shape == "circle" || shape == "icon" || shape == "play") {
         // The shadow sits 0.06 r below the circle; both stay inside the picture.
         const float r = (m / 2 - 1.5f) / 1.06f;
@@ -439,10 +459,9 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
         const float rimH = std::max(8.f, H * 0.045f);
         glossyRoundBox(cv, {1, 0, W - 1, rimH + 2}, rimH * 0.45f, c, 1.5f);
     } else if (shape == "block") {
+        // The key block is told by its colour alone: the exit arrow and the tutorial's cue
+        // already point the way.
         drawWood(cv, {2, 2, W - 2, H - 2}, m * 0.16f, c, W >= H);
-        if (param == "key") {  // an arrow pointing at the exit
-            drawArrow(cv, {W * 0.3f, H * 0.22f, W * 0.7f, H * 0.78f}, "right", Col{1, 0.95f, 0.85f, 1});
-        }
     } else if (shape == "glow") {
         const float margin = std::max(4.f, m * 0.06f);
         const float r = m * 0.16f;
@@ -473,7 +492,7 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
                 cv.blend(x, y, c, std::min(1.f, k));
             }
     } else if (shape == "star") {
-        drawStar(cv, C + V2{0, m * 0.04f}, m / 2 - 2, c);
+        drawStar(cv, C + V2{0, m * 0.04f}, m / 2 - 2, c, param != "bare");
         capArea = {W * 0.3f, H * 0.35f, W * 0.7f, H * 0.7f};
     } else if (shape == "lock") {
         if (param == "video") {  // locked, a video opens it: the padlock with a play badge
@@ -529,6 +548,26 @@ void drawPicture(const PictureSpec& s, Canvas& cv, TextRenderer& text) {
                 cv.fill([&](V2 p) { return sdRoundBox(p, cc0, V2{cw / 2 - 4, ch / 2 - 4}, std::min(cw, ch) * 0.1f); },
                         gradient(cc, 0.05f, 0.12f, cc0.y - ch / 2, cc0.y + ch / 2));
             }
+    } else if (shape == "sudoku" && param == "sample") {
+        // An example grid: a pale board, some digits of a solved grid, thin cell lines and thick
+        // lines around the 3 x 3 boxes.
+        cv.fillSolid([](V2) { return -1.f; }, c);
+        const Col line{0.29f, 0.23f, 0.20f, 1}, digit{0.35f, 0.2f, 0.12f, 1};
+        const float cw = (W - 6) / 9.f, ch = (H - 6) / 9.f;
+        for (int r = 0; r < 9; ++r)
+            for (int col = 0; col < 9; ++col) {
+                if ((r * 4 + col * 7 + (r * col) % 5) % 9 > 3) continue;  // about half the cells, every digit
+                const int d = (r * 3 + r / 3 + col) % 9 + 1;
+                const float x0 = 3 + cw * static_cast<float>(col), y0 = 3 + ch * static_cast<float>(r);
+                text.draw(cv, {std::to_string(d)}, x0 + cw * 0.18f, y0 + ch * 0.14f, x0 + cw * 0.82f, y0 + ch * 0.86f, 0,
+                          digit, Col{0, 0, 0, 0});
+            }
+        for (int k = 0; k <= 9; ++k) {
+            const float t = (k % 3 == 0) ? 3.f : 0.8f;
+            const float ox = 3 + cw * static_cast<float>(k), oy = 3 + ch * static_cast<float>(k);
+            cv.fillSolid([&](V2 p) { return std::fabs(p.x - ox) - t; }, line);
+            cv.fillSolid([&](V2 p) { return std::fabs(p.y - oy) - t; }, line);
+        }
     } else if (shape == "sudoku") {
         for (int k = 0; k <= 9; ++k) {
             const float o = 2 + (W - 4) * static_cast<float>(k) / 9.f;

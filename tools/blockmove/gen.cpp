@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
          "# HREFS/VREFS: reference cell (row * GRID + column) of each block, in the same order.\n"
          "# PAR is the least number of moves (a slide of any distance is one move).\n"
          "# Written by tools/blockmove/blockmove_gen --seed " << seed
-      << "; re-checked by blockmove_check and check_levels.py.\n";
+      << "; re-checked by blockmove_check.\n";
     int lastPack = -1;
     for (const auto& r : table) {
         if (r.pack != lastPack) {

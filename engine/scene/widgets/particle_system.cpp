@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/actions/action.h"
@@ -168,6 +169,51 @@ std::uint64_t hashName(const std::string& name) {
     return h;
 }
 
+// A particle file as read: its values, or read false when it is missing or unreadable.
+struct Definition {
+    bool read = false;
+    ParticleSystem::Config config;
+};
+
+// Each file is read once while the asset folders stay the same: a board builds one emitter
+// per tube from the same file.
+struct Definitions {
+    std::uint64_t generation = 0;  // of the asset folders the entries came from
+    std::unordered_map<std::string, Definition> byName;
+};
+
+Definitions& definitions() {
+    static auto* cache = new Definitions;
+    return *cache;
+}
+
+Definition readDefinition(const std::string& name) {
+    Definition d;
+    const std::string path = name.empty() ? std::string() : AssetCatalog::shared().resolve(name);
+    if (path.empty()) {
+        logOnce("missing", name);
+        return d;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    d.read = in && ParticleSystem::parseConfig(text.str(), d.config);
+    if (!d.read) logOnce("unreadable", name);
+    return d;
+}
+
+const Definition& definitionOf(const std::string& name) {
+    Definitions& cache = definitions();
+    const std::uint64_t generation = AssetCatalog::shared().searchPathsGeneration();
+    if (cache.generation != generation) {
+        cache.byName.clear();
+        cache.generation = generation;
+    }
+    auto [it, added] = cache.byName.try_emplace(name);
+    if (added) it->second = readDefinition(name);
+    return it->second;
+}
+
 }  // namespace
 
 bool ParticleSystem::parseConfig(const std::string& text, Config& out) {
@@ -206,7 +252,10 @@ bool ParticleSystem::parseConfig(const std::string& text, Config& out) {
     return true;
 }
 
-void ParticleSystem::resetMissingLog() { loggedMissing().clear(); }
+void ParticleSystem::forgetDefinitions() {
+    loggedMissing().clear();
+    definitions().byName.clear();
+}
 
 ParticleSystem::ParticleSystem() { setAnchorPoint({0.5f, 0.5f}); }
 
@@ -232,21 +281,9 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistName) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistName) {
-    Config config;
-    bool read = false;
-    const std::string path = plistName.empty() ? std::string() : AssetCatalog::shared().resolve(plistName);
-    if (path.empty()) {
-        logOnce("missing", plistName);
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        read = in && parseConfig(text.str(), config);
-        if (!read) logOnce("unreadable", plistName);
-    }
-    if (!read) config = Config{};  // inert: no particles, the default duration
-    initWithConfig(config, plistName);
-    inert_ = !read;
+    const Definition& definition = definitionOf(plistName);
+    initWithConfig(definition.read ? definition.config : Config{}, plistName);  // inert: the defaults
+    inert_ = !definition.read;
     return true;
 }
 

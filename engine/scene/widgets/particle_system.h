@@ -7,8 +7,10 @@
 // over. With auto-remove on, the node removes itself (with cleanup) once it has stopped and
 // its last particle is gone. Time runs in update(), so only while the node is active.
 //
-// A definition that cannot be found or read gives an inert emitter, with one log line per
-// name: no particles, a duration of kInertDuration, the same life cycle otherwise.
+// A definition is read once per name while the asset folders stay the same (a change of
+// AssetCatalog's search paths drops what was read). One that cannot be found or read gives an
+// inert emitter, with one log line per name: no particles, a duration of kInertDuration, the
+// same life cycle otherwise.
 //
 // Particles live in the emitter's own space (the node's origin is the emitter), each with a
 // position, size (diameter), colour and rotation, updated every frame; the renderer draws
@@ -95,8 +97,9 @@ public:
 
     // Reads a definition's text; false when it holds no dictionary of values.
     static bool parseConfig(const std::string& text, Config& out);
-    // Forgets which definitions were already logged missing (tests).
-    static void resetMissingLog();
+    // Forgets every definition read and which were logged missing or unreadable, so the next
+    // create reads and logs afresh (tests).
+    static void forgetDefinitions();
 
 private:
     void applyConfig(const Config& config, const std::string& name);
