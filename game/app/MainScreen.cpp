@@ -274,6 +274,15 @@ void MainScreen::fadeTo(eng::Scene* next, const char* what) {
 }
 
 void MainScreen::playLvl(float) {
+    if (!screen::isLive(this)) {
+        eng::log("playLvl: the screen is being left; not started");
+        return;
+    }
+    // The two popups ask the one gate where the entry's press lands.
+    if ((chosen_ == 0 || chosen_ == 2) && !idioms::mayOpenPopup(this, "playLvl")) {
+        didNotOpen(chosen_ == 0 ? "Number Puzzle size select" : "Sudoku difficulty popup");
+        return;
+    }
     switch (chosen_) {
     case 0:  // Number Puzzle: the size select over the home menu at z 500
         if (nav::openNumberPuzzleSizes(this, 500))

@@ -238,7 +238,8 @@ void BallSort::funTubeSet() {
 }
 
 void BallSort::isThemeChange(float) {
-    if (isPushScene) return;
+    // A board being left keeps its look; the check dies with it.
+    if (isPushScene || !screen::isLive(this)) return;
     const int set = clampIndex(flgBall);
     const int skin = clampIndex(flgSkin);
     if (flgBall != openBall)

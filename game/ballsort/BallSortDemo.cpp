@@ -157,7 +157,7 @@ void BallSortDemo::landOn(int t) {
         eng::MoveTo::create(0.15f, slotPos[liftTube][kHoverSlot]), eng::MoveTo::create(0.15f, slotPos[t][kHoverSlot]),
         eng::CallFunc::create([] { idioms::playEffect("put.mp3"); }), eng::MoveTo::create(0.15f, slotPos[t][scratch]),
         eng::JumpBy::create(0.15f, {0, 0}, 15.f, 1), eng::DelayTime::create(1.0f),
-        eng::CallFunc::create([this] { finish(); })));
+        eng::CallFunc::create(screen::whenLive(this, [this] { finish(); }, "BallSortDemo end"))));
 }
 
 void BallSortDemo::funCommon() {

@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kPop = "pop.mp3";
 constexpr const char* kPut = "put.mp3";
+constexpr const char* kSettingsWhat = "BallSort settings popup";
+constexpr const char* kOverlayWhat = "BallSort level complete";
+const std::string kOverlayWaitKey = "overlayWait";
 
 // The little hop a ball makes when it lands.
 eng::Action* landHop(float duration = 0.05f) { return eng::JumpBy::create(duration, {0, 0}, 15, 1); }
@@ -53,8 +56,9 @@ bool BallSort::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
     using idioms::BusyTest;
     if (idioms::hitButton(settingBtn, location, BusyTest::NoAction)) {
+        if (!idioms::mayOpenPopup(this, kSettingsWhat)) return true;
         isPushScene = true;
-        idioms::press(settingBtn, plainPress(1.0f, true), [this] { openSettings(); });
+        idioms::press(settingBtn, plainPress(1.0f, true), screen::whenLive(this, [this] { openSettings(); }, kSettingsWhat));
         return true;
     }
     if (idioms::hitButton(undoBtn, location, BusyTest::NoAction)) {
@@ -68,7 +72,7 @@ bool BallSort::onTouchesBegan(eng::Touch* touch, eng::Event*) {
             undoLabel->setText(std::to_string(stock - 1));
             // Busy at once, so no move can land between the tap and the undo.
             busy = true;
-            idioms::press(undoBtn, plainPress(0.3f, false), [this] { undoMove(); });
+            idioms::press(undoBtn, plainPress(0.3f, false), screen::whenLive(this, [this] { undoMove(); }, "BallSort undo"));
         } else if (stock <= 0) {
             idioms::press(undoBtn, plainPress(0.3f, false), [this] { undoRefill(); });
         }
@@ -76,7 +80,8 @@ bool BallSort::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     }
     if (idioms::hitButton(restartBtn, location, BusyTest::NoAction)) {
         busy = true;
-        idioms::press(restartBtn, {.wait = 1.0f}, [this] { restartLevel(); }, [this] { busy = false; });
+        idioms::press(restartBtn, {.wait = 1.0f}, screen::whenLive(this, [this] { restartLevel(); }, "BallSort restart"),
+                      [this] { busy = false; });
         return true;
     }
     if (idioms::hitButton(skipBtn, location, BusyTest::NoAction)) {
@@ -242,6 +247,11 @@ void BallSort::recordMove(int to) {
 // ---- settings, undo, restart ----
 
 void BallSort::openSettings() {
+    // The press set isPushScene itself at the tap; the gate asks about everything else.
+    isPushScene = false;
+    const bool may = idioms::mayOpenPopup(this, kSettingsWhat);
+    isPushScene = true;
+    if (!may) return;
     openBall = flgBall;
     openSkin = flgSkin;
     schedule(&BallSort::isThemeChange);
@@ -286,7 +296,8 @@ void BallSort::restartLevel() {
     if (adFlg++ == 2) {
         adFlg = 0;
         runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::DelayTime::create(1.0f),
-                                        eng::CallFunc::create([this] { delayedReset(); })));
+                                        eng::CallFunc::create(screen::whenLive(this, [this] { delayedReset(); },
+                                                                               "BallSort delayed reset"))));
     } else {
         resetBoard();
     }
@@ -346,16 +357,32 @@ bool BallSort::pzlDone() {
     if (complete != filledCount) return false;
     if (!isLvlDone) {
         isLvlDone = true;
-        runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this] { openOverlay(); })));
+        runAction(eng::Sequence::create(eng::DelayTime::create(1.0f),
+                                        eng::CallFunc::create(screen::whenLive(this, [this] { openOverlay(); }, kOverlayWhat))));
     }
     return true;
 }
 
-void BallSort::openOverlay() { idioms::openPopup<LCBallSort>(this, 1000, lcsd2); }
+// The overlay records the level, so it is never dropped: a popup opened while the last ball
+// was in the air (the back key does not wait for it) is closed first, or leads away.
+void BallSort::openOverlay() {
+    if (isPushScene || idioms::popupOpen()) {
+        if (!isScheduled(kOverlayWaitKey))
+            schedule([this](float) {
+                if (isPushScene || idioms::popupOpen() || !screen::isLive(this)) return;
+                unschedule(kOverlayWaitKey);  // destroys this callback: nothing of it is used below
+                openOverlay();
+            }, kOverlayWaitKey);
+        return;
+    }
+    if (!idioms::mayOpenPopup(this, kOverlayWhat)) return;
+    idioms::openPopup<LCBallSort>(this, 1000, lcsd2);
+}
 
 void BallSort::onKeyReleased(int keyCode) {
     // Solved: the overlay must record the level before anything may lead away.
     if (keyCode != eng::keycode::kBack || isPushScene || isLvlDone) return;
+    if (!idioms::mayOpenPopup(this, kSettingsWhat)) return;
     eng::log("whichSubLevel= %d", whichSubLevel);
     isPushScene = true;
     if (!idioms::openPopup<Setting>(this, 500, bs)) isPushScene = false;

@@ -5,6 +5,7 @@
 #include "ballsort/LMBallSort.h"
 #include "common/GameState.h"
 #include "common/Design.h"
+#include "common/Screen.h"
 #include "common/ScreenIdioms.h"
 #include "common/WatchVideoOffer.h"
 #include "engine/actions/actions.h"
@@ -13,9 +14,18 @@
 #include "engine/runtime/engine.h"
 #include "services/RewardPoll.h"
 
+namespace {
+constexpr const char* kUndoVideoWhat = "BallSort undo video";
+constexpr const char* kSkipVideoWhat = "BallSort skip video";
+}  // namespace
+
 // ---- the locked extra tube ----
 
 void BallSort::funHintPopup() {
+    if (!idioms::mayOpenPopup(this, "BallSort extra tube offer")) {
+        videoIcon->stopAllActions();
+        return;
+    }
     idioms::OfferSpec layout;
     idioms::applyNumbers(layout, idioms::kBallSortExtraTube);
     layout.openSound = false;
@@ -24,7 +34,7 @@ void BallSort::funHintPopup() {
     layout.close = {"unlock_close_button.png", {designX(670), designY(800)}};
     layout.pollKey = kUnlockPoll;
     idioms::OfferHandlers handlers;
-    handlers.onEarned = [this] { getReward(); };
+    handlers.onEarned = screen::whenLive(this, [this] { getReward(); }, "BallSort extra tube");
     // Not completed: the tube simply stays locked.
     auto opened = idioms::WatchVideoOffer::open(this, layout, std::move(handlers));
     if (!opened) {
@@ -49,8 +59,19 @@ void BallSort::getReward() { videoIcon->setOpacity(0); }
 
 // ---- undo refill ----
 
+// A delayed press: the level may have been solved, a popup opened or the board left since the tap.
+bool BallSort::videoMayStart(const char* what) const {
+    if (isLvlDone) {
+        eng::log("%s: refused, the level is solved", what);
+        return false;
+    }
+    return idioms::mayOpenPopup(this, what);
+}
+
 void BallSort::undoRefill() {
-    RewardPoll::start(this, [this] { getReward1(); }, [this] { undoBtn->setOpacity(idioms::kIdle); }, kUndoPoll);
+    if (!videoMayStart(kUndoVideoWhat)) return;
+    RewardPoll::start(this, screen::whenLive(this, [this] { getReward1(); }, kUndoVideoWhat),
+                      [this] { undoBtn->setOpacity(idioms::kIdle); }, kUndoPoll);
 }
 
 void BallSort::getReward1() {
@@ -68,6 +89,7 @@ void BallSort::getReward1() {
 // ---- skip ----
 
 void BallSort::skipRequest() {
+    if (!videoMayStart(kSkipVideoWhat)) return;
     RewardPoll::start(this, [this] { getRewardSkipLvl(); }, [this] { skipBtn->setOpacity(idioms::kIdle); }, kSkipPoll);
 }
 
@@ -79,9 +101,10 @@ bool BallSort::skipStillApplies() const {
         eng::log("BallSort: skip reward ignored, the level is already solved");
         return false;
     }
-    // A board already being left must not switch input off or change the scene: the next
-    // screen may have switched input on already, and nothing would switch it on again.
-    if (eng::Director::getInstance()->getRunningScene() != getScene()) {
+    // A board already being left (also in the very frame its scene change was asked for)
+    // must not switch input off or change the scene: the next screen may have switched input
+    // on already, and nothing would switch it on again.
+    if (!screen::isLive(this)) {
         eng::log("BallSort: skip reward ignored, the board is already being left");
         return false;
     }

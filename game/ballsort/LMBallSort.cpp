@@ -10,6 +10,10 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/widgets/progress_timer.h"
 
+namespace {
+constexpr const char* kThemeWhat = "LMBallSort theme popup";
+}  // namespace
+
 eng::Scene* LMBallSort::createScene() { return screen::sceneOf<LMBallSort>(); }
 
 LMBallSort* LMBallSort::create() { return eng::createInit<LMBallSort>(); }
@@ -75,8 +79,10 @@ bool LMBallSort::init() {
 void LMBallSort::clickedSound() { idioms::playEffect(idioms::kTapSound); }
 
 void LMBallSort::openTheme() {
+    if (!idioms::mayOpenPopup(this, kThemeWhat)) return;
     Theme* popup = Theme::create();
     if (!popup) return;
+    idioms::markPopup(popup);
     popup->setScale(isPad ? 1.3f : 1.12f);
     addChild(popup, 100);
 }
@@ -87,9 +93,12 @@ bool LMBallSort::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 
     const idioms::Press press{.wait = 0.5f, .busy = true};
     if (idioms::hitButton(backBtn, location, idioms::BusyTest::Opacity)) {
-        idioms::press(backBtn, press, [] { eng::Director::getInstance()->replaceScene(nav::home()); });
-    } else if (idioms::hitButton(themeBtn, location, idioms::BusyTest::Opacity)) {
-        idioms::press(themeBtn, press, [this] { openTheme(); });
+        idioms::press(backBtn, press, screen::whenLive(this, [] {
+            eng::Director::getInstance()->replaceScene(nav::home());
+        }, "LMBallSort back"));
+    } else if (idioms::hitButton(themeBtn, location, idioms::BusyTest::Opacity) &&
+               idioms::mayOpenPopup(this, kThemeWhat)) {
+        idioms::press(themeBtn, press, screen::whenLive(this, [this] { openTheme(); }, kThemeWhat));
     }
 
     for (modeIndex = 0; modeIndex < kModes; ++modeIndex) {

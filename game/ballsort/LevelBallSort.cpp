@@ -8,6 +8,7 @@
 #include "common/GameState.h"
 #include "common/Screen.h"
 #include "common/ScreenIdioms.h"
+#include "engine/base/log.h"
 #include "engine/platform/settings_store.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/widgets/scroll_view.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr const char* kLockPicture = "b_level_lock_btn.png";
+constexpr const char* kThemeWhat = "LevelBallSort theme popup";
 
 }  // namespace
 
@@ -116,10 +118,11 @@ bool LevelBallSort::init() {
     scrollView->setInnerContainerSize(eng::Size(win.width, 52.45f * levelArt[0]->getContentSize().height));
 
     scrollView->jumpToPercentVertical(openingPercent(n));
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([this, n] {
+    // Left within its first second, the grid must not clear the next screen's flag.
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create(screen::whenLive(this, [this, n] {
                                         isPushScene = false;
                                         scrollView->scrollToPercentVertical(glidePercent(n), 0.5f, false);
-                                    })));
+                                    }, "LevelBallSort entry"))));
 
     screen::listen(this);
     idioms::inputOn(this, idioms::kDispatcher);
@@ -140,6 +143,8 @@ void LevelBallSort::menuCloseCallback() { eng::Director::getInstance()->stopAnim
 
 void LevelBallSort::onButtonClick(eng::UIButton* sender, int eventType) {
     if (eventType != int(eng::UIButton::TouchEventType::Ended) || !sender) return;
+    // A finger held on a level while the theme popup opened over the grid chooses nothing.
+    if (isTheme) return;
     const int tag = sender->getTag();
     whichSubLevel = tag;
     if (tag > solvedCount || tag < 0 || tag >= kLevels) return;
@@ -147,17 +152,31 @@ void LevelBallSort::onButtonClick(eng::UIButton* sender, int eventType) {
     idioms::press(levelArt[tag], {.wait = 1.0f});
     scrollView->setTouchEnabled(false);
     idioms::inputOff(this, idioms::kBoth);
+    levelChosen = true;
     scheduleOnce(&LevelBallSort::playLvl, 1.0f);
 }
 
 void LevelBallSort::playLvl() {
+    if (!screen::isLive(this)) {
+        eng::log("LevelBallSort level: the screen is being left; not started");
+        return;
+    }
     eng::Scene* next = eng::SettingsStore::shared().getBool("isBallSortDemo") ? BallSort::createScene()
                                                                                : BallSortDemo::createScene();
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, next));
 }
 
 void LevelBallSort::openTheme() {
-    if (Theme* popup = Theme::create()) addChild(popup, 100);
+    // The press lands 0.3 s after the tap: a level chosen meanwhile leads away.
+    if (levelChosen) {
+        eng::log("%s: refused, a level is chosen", kThemeWhat);
+        return;
+    }
+    if (!idioms::mayOpenPopup(this, kThemeWhat)) return;
+    if (Theme* popup = Theme::create()) {
+        idioms::markPopup(popup);
+        addChild(popup, 100);
+    }
 }
 
 bool LevelBallSort::onTouchesBegan(eng::Touch* touch, eng::Event*) {
@@ -168,8 +187,9 @@ bool LevelBallSort::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         idioms::press(backBtn, {.wait = 1.0f});
         eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, LMBallSort::createScene()));
         idioms::inputOff(this, idioms::kBoth);
-    } else if (idioms::hitButton(themeBtn, location, idioms::BusyTest::Opacity)) {
-        idioms::press(themeBtn, {.wait = 0.3f, .busy = true}, [this] { openTheme(); });
+    } else if (idioms::hitButton(themeBtn, location, idioms::BusyTest::Opacity) &&
+               idioms::mayOpenPopup(this, kThemeWhat)) {
+        idioms::press(themeBtn, {.wait = 0.3f, .busy = true}, screen::whenLive(this, [this] { openTheme(); }, kThemeWhat));
     }
     return true;
 }

@@ -55,4 +55,5 @@ public:
 
 private:
     void openTheme();
+    bool levelChosen = false;  // the grid is on its way to the board
 };

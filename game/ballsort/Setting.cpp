@@ -24,6 +24,7 @@ constexpr float kMusicOffVolume = 0.f;
 
 constexpr int kThemeZ = 100;
 const std::string kSettingCloseKey = "settingClose";
+constexpr const char* kThemeWhat = "Setting theme popup";
 
 eng::Sprite* addButton(Setting* popup, const char* picture, eng::Vec2 at, float popDelay) {
     eng::Sprite* s = eng::Sprite::create(picture);
@@ -85,17 +86,18 @@ bool Setting::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         toggleMusic();
     } else if (idioms::hitButton(themesBtn, at, BusyTest::NoAction)) {
         // Input stays on: the theme popup takes the touches from here.
-        idioms::press(themesBtn, {.wait = 1.0f}, [this] { openTheme(); });
+        idioms::press(themesBtn, {.wait = 1.0f}, screen::whenLive(this, [this] { openTheme(); }, kThemeWhat));
     } else if (idioms::hitButton(levelsBtn, at, BusyTest::NoAction)) {
         idioms::inputOff(this, idioms::kBoth);
-        idioms::press(levelsBtn, {.wait = 1.0f}, [] {
+        // The board may already be on its way out (a skip granted meanwhile): one change only.
+        idioms::press(levelsBtn, {.wait = 1.0f}, screen::whenLive(this, [] {
             eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, LevelBallSort::createScene()));
-        });
+        }, "Setting levels"));
     } else if (idioms::hitButton(homeBtn, at, BusyTest::NoAction)) {
         idioms::inputOff(this, idioms::kBoth);
-        idioms::press(homeBtn, {.wait = 1.0f}, {}, [] {
+        idioms::press(homeBtn, {.wait = 1.0f}, {}, screen::whenLive(this, [] {
             eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, nav::home()));
-        });
+        }, "Setting home"));
     }
     return true;
 }
@@ -137,6 +139,12 @@ void Setting::toggleMusic() {
 }
 
 void Setting::openTheme() {
+    // The press lands 0.4 s after the tap: a Back meanwhile has begun to close this popup.
+    if (dimmer && dimmer->getOpacity() != idioms::kIdle) {
+        eng::log("%s: refused, the settings popup is closing", kThemeWhat);
+        return;
+    }
+    if (!idioms::mayOpenPopup(this, kThemeWhat)) return;
     isTheme = true;
     schedule([this](float dt) { settingClose(dt); }, kSettingCloseKey);
     Theme* theme = eng::createInit<Theme>();
@@ -146,6 +154,7 @@ void Setting::openTheme() {
         isTheme = false;
         return;
     }
+    idioms::markPopup(theme);
     addChild(theme, kThemeZ);
 }
 

@@ -191,8 +191,9 @@ bool Theme::onTouchesBegan(eng::Touch* touch, eng::Event*) {
             // timed on the popup, so a tab switch that stops the button's animation keeps it.
             idioms::press(btn, {.to = 1.1f, .wait = 0.4f});
             const int tab = currentTab;
-            runAction(eng::Sequence::create(eng::DelayTime::create(0.7f),
-                                            eng::CallFunc::create([this, tab, j] { requestUnlock(tab, j); })));
+            runAction(eng::Sequence::create(
+                eng::DelayTime::create(0.7f),
+                eng::CallFunc::create(screen::whenLive(this, [this, tab, j] { requestUnlock(tab, j); }, "Theme unlock"))));
             return true;
         }
     }

@@ -106,9 +106,11 @@ TEST_F(ThemeOpeners, ATileTappedJustBeforeTheThemePopupOpensLeavesTheNextScreenA
     LMBallSort* menu = open<LMBallSort>();
     ASSERT_NE(menu, nullptr);
     tapNode(menu->themeBtn);
-    tapNode(menu->modeTiles[2]);  // the theme popup opens 0.4 s later, on the menu fading out
+    tapNode(menu->modeTiles[2]);  // the theme press lands 0.4 s later, on the menu fading out
     wait(0.6);
-    EXPECT_TRUE(isTheme);
+    EXPECT_FALSE(isTheme) << "a menu being left opens nothing";
+    EXPECT_EQ(eng::probe::firstByType<Theme>(), nullptr);
+    EXPECT_TRUE(eng::logs::contains("LMBallSort theme popup: the screen is being left; not started"));
     wait(1.0);
     LevelBallSort* grid = screenOf<LevelBallSort>();
     ASSERT_NE(grid, nullptr);

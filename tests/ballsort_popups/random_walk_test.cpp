@@ -2,11 +2,15 @@
 // install: the mode menu, the level grid, the tutorial, the board with its offers, the
 // settings and theme popups and the level-complete overlay. Now and then the walk plays the
 // running board to its end by taps along a solver's path, so the overlay and the next boards
-// are reached too. It must never crash and never leave input dead:
+// are reached too. It runs over a list of seeds (BW_WALK_SEED runs one other seed instead) and
+// must never crash and never leave input dead; every frame:
+//  - at most one popup or offer is open, and after every screen change input comes back
+//    within that screen's entry delay (harness::WalkInvariants);
 //  - the event dispatcher is never off for longer than any screen keeps it off;
+//  - the undo stock is never negative (Ball Sort stores no stars);
 //  - isTheme is never set without a theme popup on the screen;
 //  - isPushScene never stays set on a Ball Sort screen without a popup or overlay;
-//  - at the end, taps alone get a ball lifted on a board again.
+// and at the end, taps (and a drag of the level list) alone get a ball lifted on a board again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +34,9 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/runtime/engine.h"
+#include "engine/platform/settings_store.h"
 #include "engine/runtime/probe.h"
+#include "engine/scene/widgets/scroll_view.h"
 #include "services/JavaCalls.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/nodes.h"
@@ -39,7 +45,7 @@
 
 namespace {
 
-constexpr int kSteps = 20000;            // taps and back presses
+constexpr int kSteps = 6000;             // taps and back presses per seed
 constexpr double kMaxInputOff = 10.0;    // longer than any screen keeps input off
 constexpr double kMaxPauseFlag = 5.0;    // longer than any entry lock
 
@@ -58,11 +64,7 @@ const char* name(Screen s) {
     return "?";
 }
 
-eng::Node* screenLayer() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return scene->getChildren().front();
-}
+using harness::screenLayer;
 
 Screen screen() {
     eng::Node* layer = screenLayer();
@@ -86,7 +88,22 @@ using harness::onWindow;
 
 using harness::inTransition;
 
-class RandomWalk : public ::testing::Test {
+// The seeds CI walks: the two the issue named, the walk's old default and a spread.
+std::vector<unsigned> seeds() {
+    if (const char* s = std::getenv("BW_WALK_SEED")) return {unsigned(std::strtoul(s, nullptr, 10))};
+    return {1064u, 1067u, 20240611u, 7u, 4242u, 90001u};
+}
+
+// How long each screen keeps input off after its fade has ended, at most: its entry delay.
+double entryDelay(const eng::Node* layer) {
+    if (dynamic_cast<const MainScreen*>(layer)) return 1.5;
+    if (dynamic_cast<const LMBallSort*>(layer)) return 1.0;
+    if (dynamic_cast<const LevelBallSort*>(layer)) return 0.0;  // on at the end of its init
+    if (dynamic_cast<const BallSort*>(layer) || dynamic_cast<const BallSortDemo*>(layer)) return 0.5;
+    return 2.0;
+}
+
+class RandomWalk : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         flgBall = flgSkin = adFlg = 0;
@@ -162,6 +179,9 @@ protected:
         if (shown != lastScreen_) note(std::string("(now on the ") + name(shown) + ")");
         lastScreen_ = shown;
         if (now - offSince_ > kMaxInputOff) fail("the event dispatcher stayed off");
+        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke);
+        if (const int undos = eng::SettingsStore::shared().getInt("globleUndo"); undos < 0)
+            fail("the undo stock went negative: " + std::to_string(undos));
 
         if (inTransition()) {
             flagSince_ = now;
@@ -187,6 +207,10 @@ protected:
         failed_ = true;
         std::string trail;
         for (const std::string& line : trail_) trail += line + "\n";
+        const std::vector<std::string> logged = eng::logs::lines();
+        trail += "last log lines:\n";
+        for (std::size_t i = logged.size() > 30 ? logged.size() - 30 : 0; i < logged.size(); ++i)
+            trail += "  " + logged[i] + "\n";
         ADD_FAILURE() << what << " on the " << name(screen()) << " at " << h_.time() << " s, step " << taps_ + backs_
                       << "\nlast steps:\n" << trail << h_.host().dump();
     }
@@ -274,6 +298,22 @@ protected:
         wait(pause());
     }
 
+    // Drags the list by the finger until `node` stands in the middle of its view.
+    void dragIntoView(eng::ScrollView* list, const eng::Node* node) {
+        const eng::Rect view = list->getClippingRect();
+        const eng::Vec2 from(view.midX(), view.midY());
+        const float dy = view.midY() - windowCentre(node).y;
+        note("drag the list by " + std::to_string(int(dy)));
+        h_.host().touchDown(0, from);
+        frame();
+        for (int i = 1; i <= 10; ++i) {
+            h_.host().touchMove(0, {from.x, from.y + dy * float(i) / 10});
+            frame();
+        }
+        h_.host().touchUp(0, {from.x, from.y + dy});
+        frame();
+    }
+
     // Taps (and back presses) that should get a ball lifted on a board from any screen.
     bool guidedLift() {
         for (int step = 0; step < 40; ++step) {
@@ -305,9 +345,12 @@ protected:
                     if (d->tubes[t]->getPositionX() == d->hand->getPositionX()) tapNode(d->tubes[t]);
                 if (effects("pop.mp3") > pops) return true;
             } else if (LevelBallSort* g = find<LevelBallSort>()) {
+                // A tap during the list's glide stops it where it is, so the level may lie
+                // outside the list's view: the player drags it into view first.
                 const int n = std::min(g->solvedCount, LevelBallSort::kLevels - 1);
                 eng::Node* art = g->levelArt[n];
-                if (art && onWindow(windowCentre(art)))
+                if (art && !g->scrollView->clipContains(windowCentre(art))) dragIntoView(g->scrollView, art);
+                if (art && g->scrollView->clipContains(windowCentre(art)))
                     tapNode(art);
                 else
                     back();
@@ -321,8 +364,8 @@ protected:
     }
 
     harness::Harness h_;
-    // BW_WALK_SEED picks another walk (for exploring); the default one is checked.
-    std::mt19937 rng_{std::getenv("BW_WALK_SEED") ? unsigned(std::strtoul(std::getenv("BW_WALK_SEED"), nullptr, 10)) : 20240611u};
+    std::mt19937 rng_{GetParam()};
+    harness::WalkInvariants invariants_{2.0, entryDelay};
     double offSince_ = 0, flagSince_ = 0;
     bool failed_ = false;
     int taps_ = 0, backs_ = 0, playedOut_ = 0;
@@ -333,7 +376,7 @@ protected:
     Screen lastScreen_ = Screen::None;
 };
 
-TEST_F(RandomWalk, TwentyThousandTapsAndBacksLeaveInputAlive) {
+TEST_P(RandomWalk, TapsBacksAndVideosLeaveInputAlive) {
     offSince_ = flagSince_ = h_.time();
     while (taps_ + backs_ < kSteps && !failed_) {
         if (rng_() % 8 == 0) scriptVideo();
@@ -353,7 +396,11 @@ TEST_F(RandomWalk, TwentyThousandTapsAndBacksLeaveInputAlive) {
     // Input is still alive: taps alone get a ball lifted again.
     wait(5.0);
     EXPECT_TRUE(guidedLift()) << "no ball could be lifted by taps after the walk\n" << h_.host().dump();
-    std::printf("walk: %d taps, %d backs, %d boards played out, %.0f s of play\n", taps_, backs_, playedOut_, h_.time());
+    std::printf("walk %u: %d taps, %d backs, %d boards played out, %.0f s of play\n", GetParam(), taps_, backs_,
+                playedOut_, h_.time());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomWalk, ::testing::ValuesIn(seeds()),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,11 +1,18 @@
 // A random walk over the whole game from the home menu: taps on what is shown (and anywhere),
 // back presses and pauses, over whatever screens the game has, with rewarded videos earned,
-// not completed or missing at random. It must never crash and never leave input dead: the
-// event dispatcher is never off for more than 10 s of virtual time. A way that ends at a screen
-// still to come leads back to the home menu. BW_WALK_SEED picks another walk, BW_WALK_TRACE
-// prints it.
+// not completed or missing at random, over a list of seeds. It must never crash and never
+// leave input dead; every frame:
+//  - the event dispatcher is never off for more than 10 s of virtual time;
+//  - at most one popup or offer is open, and after every screen change input comes back within
+//    that screen's entry delay (harness::WalkInvariants);
+//  - no stock (undos, removers, hints) is ever negative;
+//  - the stars a Block Move level stores are the best of what it held and what its level
+//    complete's rule gives for the moves the board counted, and nothing else writes them.
+// A way that ends at a screen still to come leads back to the home menu. BW_WALK_SEED runs one
+// other seed instead of the list, BW_WALK_TRACE prints the walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,8 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "app/MainScreen.h"
+#include "ballsort/BallSort.h"
+#include "ballsort/BallSortDemo.h"
+#include "ballsort/LMBallSort.h"
+#include "ballsort/LevelBallSort.h"
+#include "blockmove/BlockMovePzl.h"
+#include "blockmove/BlockMoveState.h"
+#include "blockmove/LCBlockMove.h"
+#include "common/GameState.h"
 #include "common/Nav.h"
 #include "engine/base/log.h"
+#include "engine/platform/settings_store.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/event_dispatcher.h"
 #include "engine/scene/draw_order.h"
@@ -37,7 +54,30 @@ using harness::windowCentre;
 
 using harness::onWindow;
 
-class GameWalk : public ::testing::Test {
+// The seeds CI walks: the two the issue named for Ball Sort, the walk's old default and a spread.
+std::vector<unsigned> seeds() {
+    if (const char* s = std::getenv("BW_WALK_SEED")) return {unsigned(std::strtoul(s, nullptr, 10))};
+    return {1064u, 1067u, 20250114u, 3u, 777u, 31337u, 500000u, 8675309u};
+}
+
+// The stocks a reward or a use changes.
+const char* const kStocks[] = {"globleUndo", "globleBlockRemover", "gHintNum", "globleHintSudoku", "globleHint"};
+
+// How long a screen keeps input off after its fade has ended, at most: its entry delay where
+// the walk knows it, else the longest any screen has.
+double entryDelay(const eng::Node* layer) {
+    if (dynamic_cast<const MainScreen*>(layer)) return 1.5;
+    if (dynamic_cast<const LMBallSort*>(layer)) return 1.0;
+    if (dynamic_cast<const LevelBallSort*>(layer)) return 0.0;
+    if (dynamic_cast<const BallSort*>(layer) || dynamic_cast<const BallSortDemo*>(layer)) return 0.5;
+    if (dynamic_cast<const BlockMovePzl*>(layer)) return BlockMovePzl::kEntryDelay;
+    return 2.0;
+}
+
+// Block Move's star rule: three up to the par, two up to four moves more, one beyond.
+int starRule(int moves, int par) { return moves <= par ? 3 : moves <= par + 4 ? 2 : 1; }
+
+class GameWalk : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override { h_.toHomeMenu(); }
 
@@ -70,13 +110,46 @@ protected:
         }
         if (now - offSince_ > kMaxInputOff) fail("input stayed off for more than 10 s");
         if (!eng::Director::getInstance()->getRunningScene()) fail("no running scene");
+        if (const std::string broke = invariants_.check(); !broke.empty()) fail(broke + " (" + shown + ")");
+        eng::SettingsStore& store = eng::SettingsStore::shared();
+        for (const char* key : kStocks)
+            if (const int stock = store.getInt(key); stock < 0)
+                fail(std::string("the stock ") + key + " went negative: " + std::to_string(stock));
+        watchStars();
+    }
+    // The stored stars of the Block Move level on the board: what they were when it opened, until
+    // its level complete opens; then the best of that and the rule for the moves it counted.
+    void watchStars() {
+        BlockMovePzl* board = harness::running<BlockMovePzl>();
+        if (board != starBoard_) {
+            starBoard_ = board;
+            starsChecked_ = false;
+            if (board) {
+                starKey_ = bmkeys::star(whichLevel, whichSubLevel);
+                starsBefore_ = eng::SettingsStore::shared().getInt(starKey_);
+            }
+        }
+        if (!board || starsChecked_) return;
+        const int stored = eng::SettingsStore::shared().getInt(starKey_);
+        if (!harness::childOf<LCBlockMove>(board)) {
+            if (stored != starsBefore_)
+                fail(starKey_ + " changed to " + std::to_string(stored) + " without a level complete");
+            return;
+        }
+        starsChecked_ = true;
+        ++starsSeen_;
+        const int expected = std::max(starsBefore_, starRule(board->moveCounter, best));
+        if (stored != expected)
+            fail(starKey_ + " is " + std::to_string(stored) + " after " + std::to_string(board->moveCounter) +
+                 " moves against par " + std::to_string(best) + " (was " + std::to_string(starsBefore_) +
+                 "): expected " + std::to_string(expected));
     }
     void fail(const std::string& what) {
         if (failed_) return;
         failed_ = true;
         std::string trail;
         for (const std::string& line : trail_) trail += line + "\n";
-        ADD_FAILURE() << what << " at " << h_.time() << " s, step " << steps_ << "\nlast steps:\n"
+        ADD_FAILURE() << "seed " << GetParam() << ": " << what << " at " << h_.time() << " s, step " << steps_ << "\nlast steps:\n"
                       << trail << h_.host().dump();
     }
 
@@ -158,7 +231,12 @@ protected:
     }
 
     harness::Harness h_;
-    std::mt19937 rng_{std::getenv("BW_WALK_SEED") ? unsigned(std::strtoul(std::getenv("BW_WALK_SEED"), nullptr, 10)) : 20250114u};
+    std::mt19937 rng_{GetParam()};
+    harness::WalkInvariants invariants_{2.0, entryDelay};
+    BlockMovePzl* starBoard_ = nullptr;
+    std::string starKey_;
+    int starsBefore_ = 0, starsSeen_ = 0;
+    bool starsChecked_ = false;
     double offSince_ = 0;
     bool lastOn_ = true, failed_ = false;
     int steps_ = 0, sameScreen_ = 0, rescues_ = 0, placeholders_ = 0;
@@ -168,7 +246,7 @@ protected:
     std::vector<std::string> trail_;
 };
 
-TEST_F(GameWalk, RandomTapsBacksAndRewardsFromTheHomeMenuNeverLeaveInputDead) {
+TEST_P(GameWalk, RandomTapsBacksAndRewardsFromTheHomeMenuNeverLeaveInputDead) {
     offSince_ = h_.time();
     answerVideosAtRandom();
     while (steps_ < kSteps && !failed_) step();
@@ -183,9 +261,12 @@ TEST_F(GameWalk, RandomTapsBacksAndRewardsFromTheHomeMenuNeverLeaveInputDead) {
     EXPECT_GT(refused_, 0u);
     std::string screens;
     for (const auto& [name, times] : visited_) screens += " " + name + "=" + std::to_string(times);
-    std::printf("walk: %d steps, %.0f s of play, %zu videos earned, %zu refused, %d times back home (%d from a "
-                "screen still to come); screens:%s\n",
-                steps_, h_.time(), earned_, refused_, rescues_, placeholders_, screens.c_str());
+    std::printf("walk %u: %d steps, %.0f s of play, %zu videos earned, %zu refused, %d Block Move levels completed, "
+                "%d times back home (%d from a screen still to come); screens:%s\n",
+                GetParam(), steps_, h_.time(), earned_, refused_, starsSeen_, rescues_, placeholders_, screens.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GameWalk, ::testing::ValuesIn(seeds()),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
