@@ -274,10 +274,7 @@ void MainScreen::fadeTo(eng::Scene* next, const char* what) {
 }
 
 void MainScreen::playLvl(float) {
-    if (!screen::isLive(this)) {
-        eng::log("playLvl: the screen is being left; not started");
-        return;
-    }
+    if (!screen::mayStart(this, "playLvl")) return;
     // The two popups ask the one gate where the entry's press lands.
     if ((chosen_ == 0 || chosen_ == 2) && !idioms::mayOpenPopup(this, "playLvl")) {
         didNotOpen(chosen_ == 0 ? "Number Puzzle size select" : "Sudoku difficulty popup");

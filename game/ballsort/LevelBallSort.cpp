@@ -157,10 +157,7 @@ void LevelBallSort::onButtonClick(eng::UIButton* sender, int eventType) {
 }
 
 void LevelBallSort::playLvl() {
-    if (!screen::isLive(this)) {
-        eng::log("LevelBallSort level: the screen is being left; not started");
-        return;
-    }
+    if (!screen::mayStart(this, "LevelBallSort level")) return;
     eng::Scene* next = eng::SettingsStore::shared().getBool("isBallSortDemo") ? BallSort::createScene()
                                                                                : BallSortDemo::createScene();
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, next));

@@ -4,7 +4,6 @@
 #include "blockmove/BlockMovePzl.h"
 
 #include <cstdio>
-#include <functional>
 
 #include "blockmove/BlockMoveState.h"
 #include "common/Design.h"
@@ -149,11 +148,10 @@ bool BlockMovePzl::init() {
     idioms::inputOff(this, idioms::kBoth);
     // The entry's end belongs to this board only: on a board already being left it would open
     // the next screen's gate early.
-    const std::function<void()> entryOver = screen::whenLive(this, [this] {
+    scheduleOnce(screen::whenLive(this, [this] {
         setTouchOn();
         keyPadEnable();
-    }, "BlockMovePzl: entry");
-    scheduleOnce([entryOver](float) { entryOver(); }, kEntryDelay, "BlockMovePzl.entry");
+    }, "BlockMovePzl: entry"), kEntryDelay, "BlockMovePzl.entry");
     moveCounter = 0;
     scheduleUpdate();
     backBtn->runAction(eng::Sequence::create(

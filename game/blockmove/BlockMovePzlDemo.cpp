@@ -1,7 +1,6 @@
 #include "blockmove/BlockMovePzlDemo.h"
 
 #include <cstdio>
-#include <functional>
 
 #include "blockmove/BlockMovePzl.h"
 #include "blockmove/BlockMoveRules.h"
@@ -166,8 +165,8 @@ bool BlockMovePzlDemo::init() {
 
     screen::listen(this);
     idioms::inputOff(this, idioms::kBoth);
-    const std::function<void()> entryOver = screen::whenLive(this, [this] { setTouchOn(); }, "BlockMovePzlDemo: entry");
-    scheduleOnce([entryOver](float) { entryOver(); }, 1.5f, "BlockMovePzlDemo.entry");
+    scheduleOnce(screen::whenLive(this, [this] { setTouchOn(); }, "BlockMovePzlDemo: entry"), 1.5f,
+                 "BlockMovePzlDemo.entry");
     scheduleUpdate();
     background->runAction(eng::Sequence::create(
         eng::DelayTime::create(1.5f),

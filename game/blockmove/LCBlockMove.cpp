@@ -136,10 +136,7 @@ bool LCBlockMove::init() {
 
 void LCBlockMove::keyBackStart() {
     // Input belongs to the screen the player is on.
-    if (!screen::isLive(this)) {
-        eng::log("LCBlockMove: input on: the screen is being left; not started");
-        return;
-    }
+    if (!screen::mayStart(this, "LCBlockMove: input on")) return;
     idioms::inputOn(this, idioms::kBoth);
 }
 

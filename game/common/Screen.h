@@ -36,14 +36,33 @@ inline bool isLive(const eng::Node* node) {
     return scene && scene == d->getRunningScene() && !d->hasPendingSceneChange();
 }
 
-// `step`, run only while `node`'s screen is live; otherwise one log line naming `what`.
-inline std::function<void()> whenLive(eng::Node* node, std::function<void()> step, const char* what) {
-    return [node, step = std::move(step), what] {
-        if (isLive(node))
-            step();
-        else
-            eng::log("%s: the screen is being left; not started", what);
-    };
+// Whether a step of `node`'s screen may start now: true while the screen is live; otherwise
+// one log line naming `what`.
+inline bool mayStart(const eng::Node* node, const char* what) {
+    if (isLive(node)) return true;
+    eng::log("%s: the screen is being left; not started", what);
+    return false;
+}
+
+// `step`, run only while `node`'s screen is live (mayStart). Serves as an action's callback
+// and as a timer's alike.
+class LiveStep {
+public:
+    LiveStep(eng::Node* node, std::function<void()> step, const char* what)
+        : node_(node), step_(std::move(step)), what_(what) {}
+    void operator()() const {
+        if (mayStart(node_, what_)) step_();
+    }
+    void operator()(float) const { (*this)(); }
+
+private:
+    eng::Node* node_;
+    std::function<void()> step_;
+    const char* what_;
+};
+
+inline LiveStep whenLive(eng::Node* node, std::function<void()> step, const char* what) {
+    return LiveStep(node, std::move(step), what);
 }
 
 // The screen's one-by-one touch listener (claims, does not swallow). It calls T's

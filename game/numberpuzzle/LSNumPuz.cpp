@@ -85,7 +85,7 @@ bool LSNumPuz::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 }
 
 void LSNumPuz::playLvl() {
-    screen::whenLive(this, [] { eng::Director::getInstance()->replaceScene(NumPzl::createScene()); }, "board")();
+    if (screen::mayStart(this, "board")) eng::Director::getInstance()->replaceScene(NumPzl::createScene());
 }
 
 void LSNumPuz::funHintPopup() {

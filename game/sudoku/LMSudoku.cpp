@@ -56,8 +56,7 @@ bool LMSudoku::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         idioms::press(modeBtn[i], {.wait = 2.0f});
         idioms::inputOff(this, idioms::kDispatcher);
         whichLevel = i;
-        scheduleOnce([step = screen::whenLive(this, [this] { playLvl(); }, "Sudoku difficulty")](float) { step(); }, 1.0f,
-                     kPlayLvl);
+        scheduleOnce(screen::whenLive(this, [this] { playLvl(); }, "Sudoku difficulty"), 1.0f, kPlayLvl);
     }
     return true;
 }

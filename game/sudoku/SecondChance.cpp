@@ -70,8 +70,7 @@ bool SecondChance::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     using idioms::BusyTest;
     if (idioms::hitButton(button[kDecline], location, BusyTest::NoAction)) {
         idioms::press(button[kDecline], {.wait = 1.0f});
-        scheduleOnce([step = screen::whenLive(this, [this] { newBoard(true); }, "Sudoku new board")](float) { step(); }, 1.0f,
-                     "SecondChance.decline");
+        scheduleOnce(screen::whenLive(this, [this] { newBoard(true); }, "Sudoku new board"), 1.0f, "SecondChance.decline");
     } else if (idioms::hitButton(button[kWatch], location, BusyTest::NoAction)) {
         idioms::inputOff(this, idioms::kBoth);
         idioms::press(button[kWatch], {.wait = 0.5f}, {}, [this] {
@@ -80,9 +79,8 @@ bool SecondChance::onTouchesBegan(eng::Touch* touch, eng::Event*) {
                 [this] {
                     button[kWatch]->setOpacity(100);
                     idioms::inputOff(this, idioms::kBoth);
-                    scheduleOnce([step = screen::whenLive(this, [this] { closeShop(); }, "Extra-moves popup close")](
-                                     float) { step(); },
-                                 0.5f, "SecondChance.close");
+                    scheduleOnce(screen::whenLive(this, [this] { closeShop(); }, "Extra-moves popup close"), 0.5f,
+                                 "SecondChance.close");
                 },
                 [this] {
                     button[kWatch]->setOpacity(255);

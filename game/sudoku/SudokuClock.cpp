@@ -21,9 +21,8 @@ constexpr const char* kGameOverWhat = "Sudoku game-over offer";
 
 // The offer's way on; not while the board is already being left.
 void newBoard(Sudoku* board) {
-    screen::whenLive(board, [] {
+    if (screen::mayStart(board, "Sudoku new board"))
         eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(1.0f, Sudoku::createScene()));
-    }, "Sudoku new board")();
 }
 
 }  // namespace
@@ -63,8 +62,7 @@ void Sudoku::countMistake() {
         // answered: it is the one thing that opens.
         gameOver_ = true;
         unschedule(&Sudoku::funTime);
-        scheduleOnce([step = screen::whenLive(this, [this] { funPopupSecChance(); }, kGameOverWhat)](float) { step(); },
-                     0.5f, kSecChanceOpen);
+        scheduleOnce(screen::whenLive(this, [this] { funPopupSecChance(); }, kGameOverWhat), 0.5f, kSecChanceOpen);
     }
 }
 
