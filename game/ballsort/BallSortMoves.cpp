@@ -366,17 +366,9 @@ bool BallSort::pzlDone() {
 // The overlay records the level, so it is never dropped: a popup opened while the last ball
 // was in the air (the back key does not wait for it) is closed first, or leads away.
 void BallSort::openOverlay() {
-    if (isPushScene || idioms::popupOpen()) {
-        if (!isScheduled(kOverlayWaitKey))
-            schedule([this](float) {
-                if (isPushScene || idioms::popupOpen() || !screen::isLive(this)) return;
-                unschedule(kOverlayWaitKey);  // destroys this callback: nothing of it is used below
-                openOverlay();
-            }, kOverlayWaitKey);
-        return;
-    }
-    if (!idioms::mayOpenPopup(this, kOverlayWhat)) return;
-    idioms::openPopup<LCBallSort>(this, 1000, lcsd2);
+    idioms::openWhenClear(this, kOverlayWaitKey, kOverlayWhat, [this] {
+        if (idioms::mayOpenPopup(this, kOverlayWhat)) idioms::openPopup<LCBallSort>(this, 1000, lcsd2);
+    });
 }
 
 void BallSort::onKeyReleased(int keyCode) {

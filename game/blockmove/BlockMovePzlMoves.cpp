@@ -136,18 +136,10 @@ void BlockMovePzl::win() {
 }
 
 // An exit popup or an offer opened before the win keeps the screen until it closes; the overlay
-// comes on the first frame after, while the board is still the screen.
+// comes on the first frame after, while the board is still the screen. Only a popup is waited
+// for: a back-button press may still hold isPushScene, and it lands refused on a solved board.
 void BlockMovePzl::openOverlay() {
-    if (idioms::openPopupsOn(this).empty()) {
-        buildOverlay();
-        return;
-    }
-    eng::log("BlockMovePzl: level complete waits for the open popup");
-    schedule([this](float) {
-        if (!screen::isLive(this) || !idioms::openPopupsOn(this).empty()) return;
-        unschedule(kOverlayWait);
-        buildOverlay();
-    }, kOverlayWait);
+    idioms::openWhenClear(this, kOverlayWait, "BlockMovePzl: level complete", [this] { buildOverlay(); }, false);
 }
 
 void BlockMovePzl::buildOverlay() {

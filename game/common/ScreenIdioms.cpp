@@ -117,6 +117,25 @@ bool mayOpenPopup(const eng::Node* opener, const char* what) {
     return true;
 }
 
+namespace {
+bool somethingInTheWay(bool flagToo) { return (flagToo && isPushScene) || popupOpen(); }
+}  // namespace
+
+void openWhenClear(eng::Node* host, const std::string& key, const char* what, std::function<void()> open,
+                   bool flagToo) {
+    if (!somethingInTheWay(flagToo)) {
+        open();
+        return;
+    }
+    if (host->isScheduled(key)) return;  // already waiting
+    eng::log("%s: waits for the popup to close", what);
+    host->schedule([host, key, flagToo, open = std::move(open)](float) {
+        if (somethingInTheWay(flagToo) || !screen::isLive(host)) return;
+        host->unschedule(key);  // marks the watcher done; the scheduler drops it after this frame
+        open();
+    }, key);
+}
+
 // ---- busy opacity ----
 
 bool takesTap(const eng::Node* button, BusyTest test) {

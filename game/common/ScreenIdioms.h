@@ -166,6 +166,13 @@ bool popupOpen();
 // on the running scene. An opener inside a popup may open one from it (isPushScene is then
 // the popup's own). A refusal logs "<what>: refused, ...".
 bool mayOpenPopup(const eng::Node* opener, const char* what);
+// For what a popup opened just before it must not cost (a level complete, a game-over offer):
+// runs `open` at once when nothing is in its way, else from a per-frame watcher on `host`
+// (under `key`, logged once) on the first frame in which `host` is live and nothing is. In the
+// way: a popup or offer open on the running scene and, with `flagToo`, isPushScene set.
+// `open` makes its own last checks.
+void openWhenClear(eng::Node* host, const std::string& key, const char* what, std::function<void()> open,
+                   bool flagToo = true);
 
 // ---- popup pause protocol ----
 // Runs `onClosed` once, from a per-frame watcher on `host`, on the first frame in which

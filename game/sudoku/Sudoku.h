@@ -149,7 +149,7 @@ private:
     void pauseClock();
     void resumeClock();
     void countMistake();
-    void openOfferWhenClear();
+    void openSecChance();  // the game-over offer itself, once nothing is in its way
     void secChanceRequest();
     void secChanceEarned();
     void secChanceNotCompleted();

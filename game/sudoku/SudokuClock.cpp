@@ -68,12 +68,15 @@ void Sudoku::countMistake() {
 
 // ---- the second-chance offer ----
 
+// Nothing the board opens can be open when the offer is due; should something else be, the
+// offer opens once it has gone rather than over it.
 void Sudoku::funPopupSecChance() {
     if (won_) return;
-    if (!idioms::mayOpenPopup(this, kGameOverWhat)) {
-        openOfferWhenClear();
-        return;
-    }
+    idioms::openWhenClear(this, kSecChanceGateWait, kGameOverWhat, [this] { openSecChance(); });
+}
+
+void Sudoku::openSecChance() {
+    if (!idioms::mayOpenPopup(this, kGameOverWhat)) return;
     idioms::OfferSpec layout;
     layout.panel = {"s_game_over_pop.png", {384, 620}};
     layout.watch = {"second_chance_btn.png", {384, 560}};
@@ -97,17 +100,6 @@ void Sudoku::funPopupSecChance() {
         eng::DelayTime::create(0.3f), eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.2f, 1.0f),
         eng::Repeat::create(eng::Sequence::create(eng::ScaleTo::create(1.0f, 1.03f), eng::ScaleTo::create(1.0f, 1.0f)),
                             idioms::kForever)));
-}
-
-// Nothing the board opens can be open when the offer is due; should something else be, the
-// offer opens once it has gone rather than over it, or never (a board left with no way on).
-void Sudoku::openOfferWhenClear() {
-    eng::log("%s: waits for the popup to close", kGameOverWhat);
-    schedule([this](float) {
-        if (isPushScene || idioms::popupOpen()) return;
-        unschedule(kSecChanceGateWait);
-        screen::whenLive(this, [this] { funPopupSecChance(); }, kGameOverWhat)();
-    }, kSecChanceGateWait);
 }
 
 void Sudoku::resumeSecChance() {
