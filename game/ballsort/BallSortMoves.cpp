@@ -248,10 +248,7 @@ void BallSort::recordMove(int to) {
 
 void BallSort::openSettings() {
     // The press set isPushScene itself at the tap; the gate asks about everything else.
-    isPushScene = false;
-    const bool may = idioms::mayOpenPopup(this, kSettingsWhat);
-    isPushScene = true;
-    if (!may) return;
+    if (!idioms::mayOpenPopup(this, kSettingsWhat, idioms::PushSceneFlag::OpenersOwn)) return;
     openBall = flgBall;
     openSkin = flgSkin;
     schedule(&BallSort::isThemeChange);

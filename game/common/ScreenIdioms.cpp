@@ -97,7 +97,7 @@ std::vector<eng::Node*> openPopupsOn(const eng::Node* root) {
 
 bool popupOpen() { return !openPopupsOn(eng::Director::getInstance()->getRunningScene()).empty(); }
 
-bool mayOpenPopup(const eng::Node* opener, const char* what) {
+bool mayOpenPopup(const eng::Node* opener, const char* what, PushSceneFlag flag) {
     if (!screen::isLive(opener)) {
         eng::log("%s: refused, the screen is being left", what);
         return false;
@@ -105,7 +105,7 @@ bool mayOpenPopup(const eng::Node* opener, const char* what) {
     const eng::Node* inside = nullptr;  // the popup the opener belongs to
     for (const eng::Node* n = opener; n && !inside; n = n->getParent())
         if (n->getName() == kPopupName) inside = n;
-    if (!inside && isPushScene) {
+    if (!inside && isPushScene && flag == PushSceneFlag::Gates) {
         eng::log("%s: refused, isPushScene is set", what);
         return false;
     }

@@ -164,8 +164,10 @@ bool popupOpen();
 // The gate every popup, offer and tutorial opener asks, at the tap or key and again where a
 // delayed press lands: the opener's screen is live, isPushScene is clear and nothing is open
 // on the running scene. An opener inside a popup may open one from it (isPushScene is then
-// the popup's own). A refusal logs "<what>: refused, ...".
-bool mayOpenPopup(const eng::Node* opener, const char* what);
+// the popup's own). A refusal logs "<what>: refused, ...". `OpenersOwn`: the opener's own
+// press set isPushScene at the tap, so where it lands the flag is no other popup's.
+enum class PushSceneFlag { Gates, OpenersOwn };
+bool mayOpenPopup(const eng::Node* opener, const char* what, PushSceneFlag flag = PushSceneFlag::Gates);
 // For what a popup opened just before it must not cost (a level complete, a game-over offer):
 // runs `open` at once when nothing is in its way, else from a per-frame watcher on `host`
 // (under `key`, logged once) on the first frame in which `host` is live and nothing is. In the

@@ -292,6 +292,8 @@ TEST_F(IdiomsTest, PopupGateRefusesASecondPopupAndALeavingScreen) {
     EXPECT_FALSE(idioms::popupOpen());
     EXPECT_FALSE(idioms::mayOpenPopup(layer, "flag"));
     EXPECT_TRUE(eng::logs::contains("flag: refused, isPushScene is set"));
+    // Where the opener's own press set the flag at the tap, only the open popups count.
+    EXPECT_TRUE(idioms::mayOpenPopup(layer, "own press", idioms::PushSceneFlag::OpenersOwn));
     isPushScene = false;
     EXPECT_TRUE(idioms::mayOpenPopup(layer, "free again"));
 
