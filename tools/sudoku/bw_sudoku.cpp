@@ -2,27 +2,24 @@
 // Seeds the C library's rand() with srand(S) and prints N puzzles, one a line:
 //   <81 puzzle characters, '.' for empty> <81 solution digits> <difficulty score>
 // Standard output carries nothing else; errors go to standard error.
-#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/strict_number.h"
 #include "sudoku/SudokuGen.h"
 
 namespace {
 
 void usage() { std::fprintf(stderr, "usage: bw_sudoku --seed S --count N\n"); }
 
-// Digits only: strtoull would also take leading blanks and a sign.
 bool parse(const char* text, unsigned long long max, unsigned long long& out) {
-    if (!text || *text < '0' || *text > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v > max) return false;
+    std::uint64_t v = 0;
+    if (!text || !eng::strict::parseWhole(text, max, v)) return false;
     out = v;
     return true;
 }
