@@ -90,8 +90,7 @@ using harness::inTransition;
 
 // The seeds CI walks: the two the issue named, the walk's old default and a spread.
 std::vector<unsigned> seeds() {
-    if (const char* s = std::getenv("BW_WALK_SEED")) return {unsigned(std::strtoul(s, nullptr, 10))};
-    return {1064u, 1067u, 20240611u, 7u, 4242u, 90001u};
+    return harness::walkSeeds({1064u, 1067u, 20240611u, 7u, 4242u, 90001u});
 }
 
 // How long each screen keeps input off after its fade has ended, at most: its entry delay.

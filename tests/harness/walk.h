@@ -133,6 +133,12 @@ inline unsigned walkSeed(unsigned fallback) {
     return s ? unsigned(std::strtoul(s, nullptr, 10)) : fallback;
 }
 
+// A walk's seed list: BW_WALK_SEED alone when it is set (for exploring), else `checked`.
+inline std::vector<unsigned> walkSeeds(std::vector<unsigned> checked) {
+    if (std::getenv("BW_WALK_SEED")) return {walkSeed(0)};
+    return checked;
+}
+
 // The last steps of a walk, printed when it fails; BW_WALK_TRACE prints every step.
 class Trail {
 public:

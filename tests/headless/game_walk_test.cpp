@@ -56,8 +56,7 @@ using harness::onWindow;
 
 // The seeds CI walks: the two the issue named for Ball Sort, the walk's old default and a spread.
 std::vector<unsigned> seeds() {
-    if (const char* s = std::getenv("BW_WALK_SEED")) return {unsigned(std::strtoul(s, nullptr, 10))};
-    return {1064u, 1067u, 20250114u, 3u, 777u, 31337u, 500000u, 8675309u};
+    return harness::walkSeeds({1064u, 1067u, 20250114u, 3u, 777u, 31337u, 500000u, 8675309u});
 }
 
 // The stocks a reward or a use changes.
