@@ -37,6 +37,7 @@
 #include "engine/scene/draw_order.h"
 #include "engine/scene/scene.h"
 #include "tests/harness/harness.h"
+#include "tests/blockmove_board/walk_checks.h"
 #include "tests/harness/walk.h"
 
 namespace {
@@ -72,9 +73,6 @@ double entryDelay(const eng::Node* layer) {
     if (dynamic_cast<const BlockMovePzl*>(layer)) return BlockMovePzl::kEntryDelay;
     return 2.0;
 }
-
-// Block Move's star rule: three up to the par, two up to four moves more, one beyond.
-int starRule(int moves, int par) { return moves <= par ? 3 : moves <= par + 4 ? 2 : 1; }
 
 class GameWalk : public ::testing::TestWithParam<unsigned> {
 protected:
@@ -116,32 +114,8 @@ protected:
                 fail(std::string("the stock ") + key + " went negative: " + std::to_string(stock));
         watchStars();
     }
-    // The stored stars of the Block Move level on the board: what they were when it opened, until
-    // its level complete opens; then the best of that and the rule for the moves it counted.
     void watchStars() {
-        BlockMovePzl* board = harness::running<BlockMovePzl>();
-        if (board != starBoard_) {
-            starBoard_ = board;
-            starsChecked_ = false;
-            if (board) {
-                starKey_ = bmkeys::star(whichLevel, whichSubLevel);
-                starsBefore_ = eng::SettingsStore::shared().getInt(starKey_);
-            }
-        }
-        if (!board || starsChecked_) return;
-        const int stored = eng::SettingsStore::shared().getInt(starKey_);
-        if (!harness::childOf<LCBlockMove>(board)) {
-            if (stored != starsBefore_)
-                fail(starKey_ + " changed to " + std::to_string(stored) + " without a level complete");
-            return;
-        }
-        starsChecked_ = true;
-        ++starsSeen_;
-        const int expected = std::max(starsBefore_, starRule(board->moveCounter, best));
-        if (stored != expected)
-            fail(starKey_ + " is " + std::to_string(stored) + " after " + std::to_string(board->moveCounter) +
-                 " moves against par " + std::to_string(best) + " (was " + std::to_string(starsBefore_) +
-                 "): expected " + std::to_string(expected));
+        if (std::string broke = stars_.check(harness::running<BlockMovePzl>()); !broke.empty()) fail(broke);
     }
     void fail(const std::string& what) {
         if (failed_) return;
@@ -232,10 +206,7 @@ protected:
     harness::Harness h_;
     std::mt19937 rng_{GetParam()};
     harness::WalkInvariants invariants_{2.0, entryDelay};
-    BlockMovePzl* starBoard_ = nullptr;
-    std::string starKey_;
-    int starsBefore_ = 0, starsSeen_ = 0;
-    bool starsChecked_ = false;
+    bmtest::StarCheck stars_;
     double offSince_ = 0;
     bool lastOn_ = true, failed_ = false;
     int steps_ = 0, sameScreen_ = 0, rescues_ = 0, placeholders_ = 0;
@@ -262,7 +233,7 @@ TEST_P(GameWalk, RandomTapsBacksAndRewardsFromTheHomeMenuNeverLeaveInputDead) {
     for (const auto& [name, times] : visited_) screens += " " + name + "=" + std::to_string(times);
     std::printf("walk %u: %d steps, %.0f s of play, %zu videos earned, %zu refused, %d Block Move levels completed, "
                 "%d times back home (%d from a screen still to come); screens:%s\n",
-                GetParam(), steps_, h_.time(), earned_, refused_, starsSeen_, rescues_, placeholders_, screens.c_str());
+                GetParam(), steps_, h_.time(), earned_, refused_, stars_.seen(), rescues_, placeholders_, screens.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GameWalk, ::testing::ValuesIn(seeds()),
