@@ -162,7 +162,7 @@ public:
         wait(3.0);
     }
 
-    harness::WalkInvariants invariants;
+    harness::WalkInvariants invariants{2.0};
     std::string firstBreak;
 };
 

@@ -93,15 +93,6 @@ std::vector<unsigned> seeds() {
     return harness::walkSeeds({1064u, 1067u, 20240611u, 7u, 4242u, 90001u});
 }
 
-// How long each screen keeps input off after its fade has ended, at most: its entry delay.
-double entryDelay(const eng::Node* layer) {
-    if (dynamic_cast<const MainScreen*>(layer)) return 1.5;
-    if (dynamic_cast<const LMBallSort*>(layer)) return 1.0;
-    if (dynamic_cast<const LevelBallSort*>(layer)) return 0.0;  // on at the end of its init
-    if (dynamic_cast<const BallSort*>(layer) || dynamic_cast<const BallSortDemo*>(layer)) return 0.5;
-    return 2.0;
-}
-
 class RandomWalk : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
@@ -364,7 +355,7 @@ protected:
 
     harness::Harness h_;
     std::mt19937 rng_{GetParam()};
-    harness::WalkInvariants invariants_{2.0, entryDelay};
+    harness::WalkInvariants invariants_;
     double offSince_ = 0, flagSince_ = 0;
     bool failed_ = false;
     int taps_ = 0, backs_ = 0, playedOut_ = 0;

@@ -69,14 +69,6 @@ private:
 
 class BlockMoveWalkChecks {
 public:
-    // The entry delay of each screen, counted from the end of its fade.
-    static double entryDelay(const eng::Node* layer) {
-        if (dynamic_cast<const BlockMovePzl*>(layer) || dynamic_cast<const BlockMovePzlDemo*>(layer))
-            return BlockMovePzl::kEntryDelay;
-        if (dynamic_cast<const LevelBlockMove*>(layer)) return 0.0;  // on at the end of its init
-        return 1.0;                                                  // the home menu and the pack menu
-    }
-
     // What broke this frame, or an empty string.
     std::string check() {
         if (std::string broke = invariants_.check(); !broke.empty()) return broke;
@@ -85,7 +77,7 @@ public:
     }
 
 private:
-    harness::WalkInvariants invariants_{1.0, entryDelay};
+    harness::WalkInvariants invariants_;
     StarCheck stars_;
 };
 

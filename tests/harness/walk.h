@@ -82,15 +82,19 @@ inline std::vector<eng::Node*> tapTargets() {
     return out;
 }
 
+// How long `screen` keeps input off after its fade has ended, at most: its entry delay (2 s for
+// a screen the table does not know).
+double entryDelay(const eng::Node* screen);
+
 // What every walk checks once a frame besides its own rules: at most one popup or offer open
 // on the running scene, and after each screen change input (the event dispatcher) comes back
 // within the screen's entry delay. check() returns what broke, or an empty string.
 class WalkInvariants {
 public:
-    // The longest a new screen may keep input off after its fade ends (its entry delay and a
-    // frame's slack); `delayFor` may give a screen its own.
-    explicit WalkInvariants(double entryDelay = 2.0, std::function<double(const eng::Node*)> delayFor = {})
-        : entryDelay_(entryDelay), delayFor_(std::move(delayFor)) {}
+    // The longest a new screen may keep input off after its fade ends (and a frame's slack):
+    // each screen's own entry delay (harness::entryDelay), or one `flat` delay for every screen.
+    WalkInvariants() : delayFor_(entryDelay) {}
+    explicit WalkInvariants(double flat) : entryDelay_(flat) {}
 
     std::string check() {
         eng::Director* d = eng::Director::getInstance();
@@ -120,7 +124,7 @@ public:
     }
 
 private:
-    double entryDelay_;
+    double entryDelay_ = 0;
     std::function<double(const eng::Node*)> delayFor_;
     const eng::Node* screen_ = nullptr;
     bool waiting_ = false;

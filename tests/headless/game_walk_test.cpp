@@ -63,17 +63,6 @@ std::vector<unsigned> seeds() {
 // The stocks a reward or a use changes.
 const char* const kStocks[] = {"globleUndo", "globleBlockRemover", "gHintNum", "globleHintSudoku", "globleHint"};
 
-// How long a screen keeps input off after its fade has ended, at most: its entry delay where
-// the walk knows it, else the longest any screen has.
-double entryDelay(const eng::Node* layer) {
-    if (dynamic_cast<const MainScreen*>(layer)) return 1.5;
-    if (dynamic_cast<const LMBallSort*>(layer)) return 1.0;
-    if (dynamic_cast<const LevelBallSort*>(layer)) return 0.0;
-    if (dynamic_cast<const BallSort*>(layer) || dynamic_cast<const BallSortDemo*>(layer)) return 0.5;
-    if (dynamic_cast<const BlockMovePzl*>(layer)) return BlockMovePzl::kEntryDelay;
-    return 2.0;
-}
-
 class GameWalk : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override { h_.toHomeMenu(); }
@@ -205,7 +194,7 @@ protected:
 
     harness::Harness h_;
     std::mt19937 rng_{GetParam()};
-    harness::WalkInvariants invariants_{2.0, entryDelay};
+    harness::WalkInvariants invariants_;
     bmtest::StarCheck stars_;
     double offSince_ = 0;
     bool lastOn_ = true, failed_ = false;

@@ -122,15 +122,6 @@ T* runningLayer() {
     return dynamic_cast<T*>(screenLayer());
 }
 
-// Each screen's entry delay: how long after it comes up its input may stay off.
-double entryDelay(const eng::Node* screen) {
-    if (dynamic_cast<const NumPzl*>(screen)) return 1.5;
-    if (dynamic_cast<const MainScreen*>(screen) || dynamic_cast<const NumPzlDemo*>(screen) ||
-        dynamic_cast<const Sudoku*>(screen) || dynamic_cast<const SudokuInfo*>(screen))
-        return 1.0;
-    return 2.0;  // the other puzzles' screens, reached by a tap that went through
-}
-
 // A spread of seeds; BW_WALK_SEED runs another one in their place.
 const unsigned kSeeds[] = {20240615u, 3u, 11u, 2024u, 65537u, 987654321u};
 
@@ -552,7 +543,7 @@ protected:
     harness::Harness h_;
     const unsigned seed_ = harness::walkSeed(GetParam());
     std::mt19937 rng_{seed_};
-    harness::WalkInvariants invariants_{2.0, entryDelay};
+    harness::WalkInvariants invariants_;
     harness::VideoDice videos_{h_.host().java(), rng_};
     harness::Trail trail_{30};
     double offSince_ = 0, flagSince_ = 0, clearSince_ = 0;

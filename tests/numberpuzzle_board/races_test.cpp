@@ -166,8 +166,7 @@ protected:
         }
     }
 
-    harness::WalkInvariants invariants_{
-        1.0, [](const eng::Node* screen) { return dynamic_cast<const NumPzl*>(screen) ? 1.5 : 1.0; }};
+    harness::WalkInvariants invariants_;
     bool reported_ = false;
     bool negative_ = false;
 };

@@ -183,8 +183,7 @@ protected:
 
     const unsigned seed_ = harness::walkSeed(GetParam());
     std::mt19937 rng_{seed_};
-    harness::WalkInvariants invariants_{
-        1.0, [](const eng::Node* screen) { return dynamic_cast<const NumPzl*>(screen) ? 1.5 : 1.0; }};
+    harness::WalkInvariants invariants_;
     double offSince_ = 0;
     double flagSince_ = 0;
     bool failed_ = false;
