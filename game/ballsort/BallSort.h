@@ -149,7 +149,6 @@ private:
     void skipRequest();
     void skipReward();
     bool skipStillApplies() const;
-    bool videoMayStart(const char* what) const;
 
     Lift lift_;
     bool resetting_ = false;  // the delayed reset's balls are still settling

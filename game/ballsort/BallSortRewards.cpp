@@ -59,17 +59,9 @@ void BallSort::getReward() { videoIcon->setOpacity(0); }
 
 // ---- undo refill ----
 
-// A delayed press: the level may have been solved, a popup opened or the board left since the tap.
-bool BallSort::videoMayStart(const char* what) const {
-    if (isLvlDone) {
-        eng::log("%s: refused, the level is solved", what);
-        return false;
-    }
-    return idioms::mayOpenPopup(this, what);
-}
-
 void BallSort::undoRefill() {
-    if (!videoMayStart(kUndoVideoWhat)) return;
+    // A delayed press: the level may have been solved, a popup opened or the board left since the tap.
+    if (!idioms::mayOpenOnBoard(this, kUndoVideoWhat, isLvlDone)) return;
     RewardPoll::start(this, screen::whenLive(this, [this] { getReward1(); }, kUndoVideoWhat),
                       [this] { undoBtn->setOpacity(idioms::kIdle); }, kUndoPoll);
 }
@@ -89,7 +81,7 @@ void BallSort::getReward1() {
 // ---- skip ----
 
 void BallSort::skipRequest() {
-    if (!videoMayStart(kSkipVideoWhat)) return;
+    if (!idioms::mayOpenOnBoard(this, kSkipVideoWhat, isLvlDone)) return;
     RewardPoll::start(this, [this] { getRewardSkipLvl(); }, [this] { skipBtn->setOpacity(idioms::kIdle); }, kSkipPoll);
 }
 

@@ -169,21 +169,12 @@ void BlockMovePzl::openExitPopup() {
 // it again; a level solved meanwhile or a popup opened meanwhile gets none.
 void BlockMovePzl::backButtonLanded() {
     isPushScene = false;
-    if (isLvlDone) {
-        eng::log("%s: refused, the level is solved", kExitPopup);
-        return;
-    }
-    if (idioms::mayOpenPopup(this, kExitPopup)) openExitPopup();
+    if (idioms::mayOpenOnBoard(this, kExitPopup, isLvlDone)) openExitPopup();
 }
 
 void BlockMovePzl::onKeyReleased(int keyCode) {
     if (keyCode != eng::keycode::kBack || isPushScene) return;
-    // A solved board's way out is its level complete.
-    if (isLvlDone) {
-        eng::log("%s: refused, the level is solved", kExitPopup);
-        return;
-    }
-    if (!idioms::mayOpenPopup(this, kExitPopup)) return;
+    if (!idioms::mayOpenOnBoard(this, kExitPopup, isLvlDone)) return;
     eng::log("whichLevel : %d  whichSubLevel : %d", whichLevel, whichSubLevel);
     isPushScene = true;
     openExitPopup();

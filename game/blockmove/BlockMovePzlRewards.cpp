@@ -202,13 +202,7 @@ void BlockMovePzl::openOffer(bool skip) {
 // An offer's press is over: what held at the tap is asked again (the board is the screen, the
 // level is not solved, nothing else opened meanwhile).
 void BlockMovePzl::offerPressLanded(bool skip) {
-    const char* what = skip ? kSkipOffer : kRemoverOffer;
-    if (isLvlDone) {
-        eng::log("%s: refused, the level is solved", what);
-        offerPending_ = false;
-        return;
-    }
-    if (!idioms::mayOpenPopup(this, what)) {
+    if (!idioms::mayOpenOnBoard(this, skip ? kSkipOffer : kRemoverOffer, isLvlDone)) {
         offerPending_ = false;
         return;
     }

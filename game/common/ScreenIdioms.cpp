@@ -117,6 +117,14 @@ bool mayOpenPopup(const eng::Node* opener, const char* what, PushSceneFlag flag)
     return true;
 }
 
+bool mayOpenOnBoard(const eng::Node* board, const char* what, bool solved) {
+    if (solved) {
+        eng::log("%s: refused, the level is solved", what);
+        return false;
+    }
+    return mayOpenPopup(board, what);
+}
+
 namespace {
 bool somethingInTheWay(bool flagToo) { return (flagToo && isPushScene) || popupOpen(); }
 }  // namespace

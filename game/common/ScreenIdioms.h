@@ -168,6 +168,9 @@ bool popupOpen();
 // press set isPushScene at the tap, so where it lands the flag is no other popup's.
 enum class PushSceneFlag { Gates, OpenersOwn };
 bool mayOpenPopup(const eng::Node* opener, const char* what, PushSceneFlag flag = PushSceneFlag::Gates);
+// A board's opener: on a solved board nothing opens (its way out is its level complete), with
+// a log line; otherwise the gate.
+bool mayOpenOnBoard(const eng::Node* board, const char* what, bool solved);
 // For what a popup opened just before it must not cost (a level complete, a game-over offer):
 // runs `open` at once when nothing is in its way, else from a per-frame watcher on `host`
 // (under `key`, logged once) on the first frame in which `host` is live and nothing is. In the
