@@ -314,6 +314,36 @@ TEST_F(IdiomsTest, PopupGateRefusesASecondPopupAndALeavingScreen) {
     EXPECT_TRUE(screen::isLive(next->getChildren().front()));
 }
 
+// What must not be lost to a popup opened just before it opens at once when nothing is in its
+// way, else on the first frame after the popup (and, with the flag, isPushScene) has gone.
+TEST_F(IdiomsTest, OpenWhenClearWaitsForThePopupAndTheFlag) {
+    int opened = 0;
+    idioms::openWhenClear(layer, "wait", "overlay", [&] { ++opened; });
+    EXPECT_EQ(opened, 1);
+
+    TestPopup* holder = nullptr;
+    TestPopup* p = idioms::openPopup(layer, 500, holder);  // sets isPushScene
+    idioms::openWhenClear(layer, "wait", "overlay", [&] { ++opened; });
+    idioms::openWhenClear(layer, "wait", "overlay", [&] { ++opened; });  // already waiting: one watcher
+    frames(5);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(eng::logs::contains("overlay: waits for the popup to close"));
+    p->removeFromParent();
+    frames(5);
+    EXPECT_EQ(opened, 1) << "isPushScene is still set";
+    isPushScene = false;
+    frames(1);
+    EXPECT_EQ(opened, 2);
+    frames(5);
+    EXPECT_EQ(opened, 2);
+
+    // Without the flag only the popup is waited for.
+    isPushScene = true;
+    idioms::openWhenClear(layer, "wait", "overlay", [&] { ++opened; }, false);
+    EXPECT_EQ(opened, 3);
+    isPushScene = false;
+}
+
 TEST_F(IdiomsTest, PopupBackKeyActsOnlyOnKeySixWhileGatedAndTheDimmerIsIdle) {
     eng::Sprite* dimmer = sprite();
     struct Case { int key; bool gate; std::uint8_t opacity; bool acts; } cases[] = {
